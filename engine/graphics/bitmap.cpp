@@ -1,0 +1,220 @@
+#include "engine/graphics/bitmap.h"
+
+#include <algorithm>
+#include <cstring>
+#include <new>
+
+#include "engine/graphics/text_style.h"
+#include "platform/text.h"
+
+OBitmapData::~OBitmapData() {
+    if (section && section->users <= 0) delete section;
+}
+
+OBitmap::OBitmap() { Reset(); }
+
+OBitmap::OBitmap(int w, int h, DibSection* section) {
+    Reset();
+    Create(w, h, -1, section);
+}
+
+OBitmap::OBitmap(const OBitmap& other) {
+    Reset();
+    ShareFrom(&other);
+}
+
+OBitmap::~OBitmap() { Release(); }
+
+// Gives up this bitmap's hold on its record: a share only lowers the count; the last owner detaches from the
+// section (even one without pixel memory, so a failed section is not leaked) and frees the mask.
+void OBitmap::Release() {
+    if (!data) return;
+    if (data->extraOwners > 0) {
+        --data->extraOwners;
+    } else {
+        if (data->section) data->section->Detach(*this);
+        FreeAlphaMask();
+        delete data;
+    }
+    data = nullptr;
+}
+
+void OBitmap::Reset() {
+    Release();
+    data = new OBitmapData;
+    drawOffsetX = drawOffsetY = 0;
+    frameAction = frameArg1 = frameArg2 = 0;
+    fillColor = 0xFFFFFF;
+    colorKey = -1;
+    drawMode = 0;
+}
+
+bool OBitmap::Create(int w, int h, int64_t fill, DibSection* section) {
+    Release();
+    data = new OBitmapData;
+    data->width = std::max(w, 0);
+    data->height = std::max(h, 0);
+    if (section) {
+        if (!section->Attach(*this)) return false;
+    } else {
+        auto* own = new DibSection;
+        own->CreateFor(*this);
+        own->Attach(*this);
+    }
+    if (!HasPixels()) return false;
+    if (fill != -1) fillColor = static_cast<uint32_t>(fill) & 0xFFFFFF;
+    Fill();
+    return true;
+}
+
+bool OBitmap::ShareFrom(const OBitmap* other) {
+    if (!other) return false;
+    if (other == this) return true;
+    Release();
+    data = other->data;
+    ++data->extraOwners;
+    drawMode = other->drawMode;
+    colorKey = other->colorKey;
+    drawOffsetX = other->drawOffsetX;
+    drawOffsetY = other->drawOffsetY;
+    return true;
+}
+
+void OBitmap::FreeAlphaMask() {
+    if (data) data->mask.reset();
+}
+
+uint8_t* OBitmap::AllocAlphaMask() {
+    const size_t n = static_cast<size_t>(Width()) * static_cast<size_t>(Height());
+    data->mask.reset(new (std::nothrow) uint8_t[n ? n : 1]());
+    return data->mask.get();
+}
+
+uint8_t* OBitmap::GetPixels() const {
+    if (!HasPixels()) return nullptr;
+    return data->section->bits + static_cast<ptrdiff_t>(data->sectionColumn) * 3;
+}
+
+uint32_t OBitmap::PixelAt(int x, int y) const {
+    if (!HasPixels() || x < 0 || y < 0 || x >= Width() || y >= Height()) return 0;
+    const uint8_t* p = Row(y) + x * 3;
+    return uint32_t{p[2]} << 16 | uint32_t{p[1]} << 8 | p[0];
+}
+
+void OBitmap::Fill(const ORect* rect) {
+    if (!HasPixels()) return;
+    int l = 0, t = 0, r = Width(), b = Height();
+    if (rect) {
+        l = std::max(rect->left, 0);
+        t = std::max(rect->top, 0);
+        r = std::min(rect->right, Width());
+        b = std::min(rect->bottom, Height());
+    }
+    if (l >= r || t >= b) return;
+    const uint8_t bgr[3] = {static_cast<uint8_t>(fillColor), static_cast<uint8_t>(fillColor >> 8),
+                            static_cast<uint8_t>(fillColor >> 16)};
+    for (int y = t; y < b; ++y) {
+        uint8_t* p = Row(y) + l * 3;
+        for (int x = l; x < r; ++x, p += 3) std::memcpy(p, bgr, 3);
+    }
+}
+
+void OBitmap::SetColorKey(int64_t c) {
+    if (c == -1) {
+        colorKey = HasPixels() && Width() > 0 && Height() > 0 ? static_cast<int32_t>(PixelAt(0, 0)) : -1;
+    } else {
+        colorKey = static_cast<int32_t>(c);
+    }
+}
+
+namespace {
+inline uint8_t Blend(int s, int d, int p) { return static_cast<uint8_t>(s + (((d - s) * p) >> 8)); }
+inline uint32_t Rgb(const uint8_t* p) { return uint32_t{p[2]} << 16 | uint32_t{p[1]} << 8 | p[0]; }
+}  // namespace
+
+void OBitmap::Draw(const OBitmap* src, int x, int y, const ORect* rect) {
+    if (!src || !HasPixels() || !src->HasPixels()) return;
+    const int w = Width(), h = Height();
+    if (x >= w || y >= h) return;
+
+    int sl = 0, st = 0, sr = src->Width() - 1, sb = src->Height() - 1;
+    if (rect) {
+        sl = std::max(rect->left, 0);
+        st = std::max(rect->top, 0);
+        sr = std::min(sr, rect->right - 1);
+        sb = std::min(sb, rect->bottom - 1);
+    }
+    if (sl > sr || st > sb) return;
+
+    const int64_t dl = std::max<int64_t>(int64_t{sl} + x, 0), dr = std::min<int64_t>(int64_t{sr} + x, w - 1);
+    const int64_t dt = std::max<int64_t>(int64_t{st} + y, 0), db = std::min<int64_t>(int64_t{sb} + y, h - 1);
+    if (dl > dr || dt > db) return;
+
+    const uint8_t* mask = src->data->mask.get();
+    const uint32_t key = static_cast<uint32_t>(src->colorKey);
+    const int mode = src->drawMode;
+    const int cols = static_cast<int>(dr - dl + 1);
+    for (int dy = static_cast<int>(dt); dy <= db; ++dy) {
+        const int sy = dy - y;
+        const uint8_t* s = src->Row(sy) + (dl - x) * 3;
+        uint8_t* d = Row(dy) + dl * 3;
+        if (mask) {
+            const uint8_t* m = src->MaskRow(sy) + (dl - x);
+            for (int i = 0; i < cols; ++i, s += 3, d += 3) {
+                const int p = m[i] + mode;
+                if (p == 0) {
+                    std::memcpy(d, s, 3);
+                } else if (p < 255) {
+                    for (int c = 0; c < 3; ++c) d[c] = Blend(s[c], d[c], p);
+                }
+            }
+        } else if (mode == 0) {
+            if (src->colorKey == -1) {
+                std::memcpy(d, s, static_cast<size_t>(cols) * 3);
+                continue;
+            }
+            for (int i = 0; i < cols; ++i, s += 3, d += 3)
+                if (Rgb(s) != key) std::memcpy(d, s, 3);
+        } else {
+            for (int i = 0; i < cols; ++i, s += 3, d += 3) {
+                if (Rgb(s) == key) continue;
+                for (int c = 0; c < 3; ++c) d[c] = Blend(s[c], d[c], mode);
+            }
+        }
+    }
+}
+
+namespace {
+platform::FontDesc FontFromStyle(const TTextStyle& s) {
+    platform::FontDesc f;
+    f.face = std::string(s.face, strnlen(s.face, sizeof s.face));
+    f.sizePt = s.size;
+    f.bold = s.bits & kTextBold;
+    f.italic = s.bits & kTextItalic;
+    f.underline = s.bits & kTextUnderline;
+    f.charset = static_cast<int>(s.charset);
+    return f;
+}
+}  // namespace
+
+bool OBitmap::DrawText(const char* text, int x, int y) {
+    if (!text || !HasPixels()) return false;
+    const DibSection& sec = *data->section;
+    platform::TextTarget t;
+    t.bits = sec.bits;
+    t.stride = sec.stride;
+    t.columns = sec.width;
+    t.rows = sec.height + 1;
+    t.viewHeight = sec.height;
+    return platform::DrawText(FontFromStyle(gTextStyle), gTextStyle.color, gTextStyle.background, text, t,
+                              x + data->sectionColumn, y);
+}
+
+bool OBitmap::MeasureText(const char* text, int* width, int* height) const {
+    if (!text || !HasPixels()) return false;
+    int w = 0, h = 0;
+    if (!platform::MeasureText(FontFromStyle(gTextStyle), text, w, h)) return false;
+    if (width) *width = w;
+    if (height) *height = h;
+    return true;
+}

@@ -1,0 +1,42 @@
+#include "engine/graphics/dib_section.h"
+
+#include <new>
+
+#include "engine/graphics/bitmap.h"
+
+namespace {
+// Larger than any screen or picture strip the game makes; keeps a hostile size from asking for gigabytes.
+constexpr int kMaxSide = 32768;
+constexpr int64_t kMaxBytes = int64_t{256} << 20;
+}  // namespace
+
+bool DibSection::Create(int w, int h) {
+    width = w;
+    height = h;
+    storage_.reset();
+    bits = nullptr;
+    if (w <= 0 || h <= 0 || w > kMaxSide || h > kMaxSide) {
+        stride = 0;
+        return false;
+    }
+    stride = StrideFor(w);
+    const int64_t bytes = int64_t{h + 1} * stride;
+    if (bytes > kMaxBytes) return false;
+    storage_.reset(new (std::nothrow) uint8_t[static_cast<size_t>(bytes)]());
+    bits = storage_.get();
+    return bits != nullptr;
+}
+
+bool DibSection::CreateFor(const OBitmap& bitmap) { return Create(bitmap.Width(), bitmap.Height()); }
+
+bool DibSection::Attach(OBitmap& bitmap) {
+    OBitmapData& d = *bitmap.data;
+    if (d.width < 0 || d.height > height || d.width > width - nextFreeX) return false;
+    d.sectionColumn = nextFreeX;
+    d.section = this;
+    nextFreeX += d.width;
+    ++users;
+    return true;
+}
+
+void DibSection::Detach(OBitmap&) { --users; }

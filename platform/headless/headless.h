@@ -1,0 +1,58 @@
+#pragma once
+// Controls of the deterministic back end used by tests: a virtual clock, an event queue with times, the
+// client area as a readable framebuffer, and records of message boxes and opened addresses.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/events.h"
+
+namespace headless {
+
+// Clears every queue and record and sets the clock to 0.
+void Reset();
+
+void SetTime(uint32_t ms);
+void AdvanceTime(uint32_t ms);
+
+// Queues an event that becomes visible when the clock reaches atMs (now when in the past).
+void PushEvent(const platform::Event& e, uint32_t atMs = 0);
+void PushEventNow(const platform::Event& e);
+size_t PendingEvents();
+
+// The window's client pixels, top-down rows of width * 3 bytes in blue, green, red order.
+struct Framebuffer {
+    int width = 0, height = 0;
+    std::vector<uint8_t> pixels;
+    uint32_t At(int x, int y) const;  // 0xRRGGBB
+};
+const Framebuffer& WindowPixels();
+// Blit calls made so far.
+int BlitCount();
+
+struct WindowState {
+    bool created = false, visible = false, minimized = false, fullScreen = false;
+    int x = 0, y = 0, width = 0, height = 0;
+    int geometryCalls = 0;
+    std::string title, className;
+};
+const WindowState& Window();
+
+void SetForeground(bool front);
+void SetModifierKeys(int bits);
+void SetCursor(int x, int y);
+void SetScreenSize(int w, int h);
+void SetClipboard(const std::string& text);
+void ClearClipboard();
+// When false, entering full screen is refused.
+void SetFullScreenAllowed(bool allowed);
+// When false, window creation fails.
+void SetWindowCreationAllowed(bool allowed);
+
+struct MessageBoxRecord {
+    std::string text, caption;
+};
+const std::vector<MessageBoxRecord>& MessageBoxes();
+const std::vector<std::string>& OpenedUrls();
+
+}  // namespace headless

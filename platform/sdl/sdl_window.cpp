@@ -1,0 +1,433 @@
+// The SDL2 back end: window, events, clock. It reproduces the window-system rules the engine relies on:
+// characters for Backspace/Tab/Enter/Esc/Ctrl+letter, system keys while Alt is held, the double-click rule,
+// mouse moves only from inside the client area, and a persistent framebuffer presented whole.
+#include <SDL.h>
+
+#include <algorithm>
+#include <cstring>
+#include <deque>
+#include <vector>
+
+#include "platform/clock.h"
+#include "platform/events.h"
+#include "platform/input_rules.h"
+#include "platform/keys.h"
+#include "platform/ttf/codepage.h"
+#include "platform/window.h"
+
+namespace platform {
+namespace {
+
+class SdlWindow;
+
+struct Backend {
+    bool videoReady = false;
+    std::deque<Event> queue;
+    SdlWindow* window = nullptr;
+    bool closeSent = false;
+
+    ~Backend() {
+        if (videoReady) SDL_Quit();
+    }
+    bool EnsureVideo() {
+        if (videoReady) return true;
+        SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
+        SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
+        SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) return false;
+        videoReady = true;
+        return true;
+    }
+};
+
+Backend& B() {
+    static Backend b;
+    return b;
+}
+
+int ModBits(SDL_Keymod m) {
+    int bits = 0;
+    if (m & KMOD_SHIFT) bits |= kModShift;
+    if (m & KMOD_CTRL) bits |= kModCtrl;
+    if (m & KMOD_ALT) bits |= kModAlt;
+    return bits;
+}
+
+int VirtualKey(SDL_Keycode k) {
+    if (k >= SDLK_a && k <= SDLK_z) return 'A' + (k - SDLK_a);
+    if (k >= SDLK_0 && k <= SDLK_9) return '0' + (k - SDLK_0);
+    if (k >= SDLK_F1 && k <= SDLK_F12) return vk::F1 + (k - SDLK_F1);
+    if (k >= SDLK_KP_1 && k <= SDLK_KP_9) return vk::Numpad0 + 1 + (k - SDLK_KP_1);
+    switch (k) {
+        case SDLK_BACKSPACE: return vk::Back;
+        case SDLK_TAB: return vk::Tab;
+        case SDLK_RETURN:
+        case SDLK_KP_ENTER: return vk::Return;
+        case SDLK_ESCAPE: return vk::Escape;
+        case SDLK_SPACE: return vk::Space;
+        case SDLK_LSHIFT:
+        case SDLK_RSHIFT: return vk::Shift;
+        case SDLK_LCTRL:
+        case SDLK_RCTRL: return vk::Control;
+        case SDLK_LALT:
+        case SDLK_RALT: return vk::Menu;
+        case SDLK_PAUSE: return vk::Pause;
+        case SDLK_CAPSLOCK: return vk::Capital;
+        case SDLK_PAGEUP: return vk::Prior;
+        case SDLK_PAGEDOWN: return vk::Next;
+        case SDLK_END: return vk::End;
+        case SDLK_HOME: return vk::Home;
+        case SDLK_LEFT: return vk::Left;
+        case SDLK_UP: return vk::Up;
+        case SDLK_RIGHT: return vk::Right;
+        case SDLK_DOWN: return vk::Down;
+        case SDLK_INSERT: return vk::Insert;
+        case SDLK_DELETE: return vk::Delete;
+        case SDLK_KP_0: return vk::Numpad0;
+        case SDLK_KP_MULTIPLY: return vk::Multiply;
+        case SDLK_KP_PLUS: return vk::Add;
+        case SDLK_KP_MINUS: return vk::Subtract;
+        case SDLK_KP_PERIOD: return vk::Decimal;
+        case SDLK_KP_DIVIDE: return vk::Divide;
+        case SDLK_SEMICOLON: return 0xBA;
+        case SDLK_EQUALS: return 0xBB;
+        case SDLK_COMMA: return 0xBC;
+        case SDLK_MINUS: return 0xBD;
+        case SDLK_PERIOD: return 0xBE;
+        case SDLK_SLASH: return 0xBF;
+        case SDLK_BACKQUOTE: return 0xC0;
+        case SDLK_LEFTBRACKET: return 0xDB;
+        case SDLK_BACKSLASH: return 0xDC;
+        case SDLK_RIGHTBRACKET: return 0xDD;
+        case SDLK_QUOTE: return 0xDE;
+        default: return 0;
+    }
+}
+
+class SdlWindow final : public Window {
+public:
+    ~SdlWindow() override { Destroy(); }
+
+    bool Create(const std::string& title, const std::string&, int w, int h, uint32_t bg) override {
+        if (!B().EnsureVideo()) return false;
+        width_ = std::max(w, 1);
+        height_ = std::max(h, 1);
+        background_ = bg;
+        win_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width_, height_,
+                                SDL_WINDOW_HIDDEN | SDL_WINDOW_BORDERLESS);
+        if (!win_) return false;
+        renderer_ = SDL_CreateRenderer(win_, -1, SDL_RENDERER_ACCELERATED);
+        if (!renderer_) renderer_ = SDL_CreateRenderer(win_, -1, SDL_RENDERER_SOFTWARE);
+        if (!renderer_ || !MakeFramebuffer()) {
+            Destroy();
+            return false;
+        }
+        B().window = this;
+        B().closeSent = false;
+        SDL_StartTextInput();
+        return true;
+    }
+
+    void Destroy() override {
+        if (texture_) SDL_DestroyTexture(texture_);
+        if (renderer_) SDL_DestroyRenderer(renderer_);
+        if (win_) {
+            SDL_SetWindowFullscreen(win_, 0);
+            SDL_DestroyWindow(win_);
+        }
+        texture_ = nullptr, renderer_ = nullptr, win_ = nullptr;
+        if (B().window == this) B().window = nullptr;
+    }
+
+    void Show(ShowMode mode) override {
+        if (!win_) return;
+        if (mode == ShowMode::Minimize) {
+            SDL_MinimizeWindow(win_);
+            return;
+        }
+        SDL_ShowWindow(win_);
+        if (mode == ShowMode::Restore) SDL_RestoreWindow(win_);
+        SDL_RaiseWindow(win_);
+        dirty_ = true;
+    }
+
+    void SetGeometry(int x, int y, int w, int h) override {
+        if (!win_) return;
+        if (w > 0 && h > 0 && (w != width_ || h != height_)) {
+            width_ = w, height_ = h;
+            SDL_SetWindowSize(win_, w, h);
+            MakeFramebuffer();
+        }
+        SDL_SetWindowPosition(win_, x, y);
+        SDL_ShowWindow(win_);
+        dirty_ = true;
+    }
+
+    void GetClientSize(int& w, int& h) override {
+        if (win_ && (SDL_GetWindowFlags(win_) & SDL_WINDOW_MINIMIZED)) {
+            w = h = 0;
+            return;
+        }
+        w = width_, h = height_;
+    }
+
+    void Blit(const PixelView& src, int srcX, int srcRow, int w, int h, int dstX, int dstY) override {
+        for (int j = 0; j < h; ++j) {
+            const int dy = dstY + j, row = srcRow - j;
+            if (dy < 0 || dy >= height_) continue;
+            if (row < 0 || row >= src.rows) continue;
+            int x0 = std::max({0, dstX, dstX - srcX}), x1 = std::min({width_, dstX + w, dstX + src.columns - srcX});
+            if (x0 >= x1) continue;
+            std::memcpy(&fb_[(static_cast<size_t>(dy) * width_ + x0) * 3],
+                        src.bits + static_cast<ptrdiff_t>(row) * src.stride + (srcX + x0 - dstX) * 3,
+                        static_cast<size_t>(x1 - x0) * 3);
+        }
+        dirty_ = true;
+    }
+
+    void GetCursorPos(int& x, int& y) override {
+        int gx = 0, gy = 0, wx = 0, wy = 0;
+        SDL_GetGlobalMouseState(&gx, &gy);
+        if (win_) SDL_GetWindowPosition(win_, &wx, &wy);
+        x = gx - wx, y = gy - wy;
+    }
+
+    void GetScreenSize(int& w, int& h) override {
+        SDL_DisplayMode mode;
+        const int display = win_ ? std::max(SDL_GetWindowDisplayIndex(win_), 0) : 0;
+        if (SDL_GetDesktopDisplayMode(display, &mode) == 0) {
+            w = mode.w, h = mode.h;
+        } else {
+            w = width_, h = height_;
+        }
+    }
+
+    int GetModifierKeys() override { return ModBits(SDL_GetModState()); }
+
+    bool IsForeground() override { return win_ && (SDL_GetWindowFlags(win_) & SDL_WINDOW_INPUT_FOCUS); }
+
+    bool GetClipboardText(std::string& text) override {
+        if (!SDL_HasClipboardText()) return false;
+        char* s = SDL_GetClipboardText();
+        if (!s) return false;
+        text = Utf8ToCp1252(s);
+        SDL_free(s);
+        return true;
+    }
+
+    bool EnterFullScreen() override {
+        if (!win_) return false;
+        SDL_DisplayMode want{SDL_PIXELFORMAT_UNKNOWN, 800, 600, 0, nullptr}, got;
+        const int display = std::max(SDL_GetWindowDisplayIndex(win_), 0);
+        if (SDL_GetClosestDisplayMode(display, &want, &got) && got.w == 800 && got.h == 600 &&
+            SDL_SetWindowDisplayMode(win_, &got) == 0 && SDL_SetWindowFullscreen(win_, SDL_WINDOW_FULLSCREEN) == 0) {
+            dirty_ = true;
+            return true;
+        }
+        // The display has no 800x600 mode: fill the desktop, scaled.
+        if (SDL_SetWindowFullscreen(win_, SDL_WINDOW_FULLSCREEN_DESKTOP) == 0) {
+            SDL_RenderSetLogicalSize(renderer_, width_, height_);
+            dirty_ = true;
+            return true;
+        }
+        SDL_SetWindowFullscreen(win_, 0);
+        return false;
+    }
+
+    void LeaveFullScreen() override {
+        if (!win_) return;
+        SDL_SetWindowFullscreen(win_, 0);
+        SDL_RenderSetLogicalSize(renderer_, 0, 0);
+        dirty_ = true;
+    }
+
+    void Present() {
+        if (!dirty_ || !renderer_ || !texture_) return;
+        dirty_ = false;
+        SDL_UpdateTexture(texture_, nullptr, fb_.data(), width_ * 3);
+        SDL_RenderClear(renderer_);
+        SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
+        SDL_RenderPresent(renderer_);
+    }
+
+    void MarkDirty() { dirty_ = true; }
+    Uint32 Id() const { return win_ ? SDL_GetWindowID(win_) : 0; }
+    int Width() const { return width_; }
+    int Height() const { return height_; }
+
+private:
+    bool MakeFramebuffer() {
+        std::vector<uint8_t> next(static_cast<size_t>(width_) * height_ * 3);
+        for (size_t i = 0; i < next.size(); i += 3) {
+            next[i] = background_ & 0xFF;
+            next[i + 1] = (background_ >> 8) & 0xFF;
+            next[i + 2] = (background_ >> 16) & 0xFF;
+        }
+        // Keep what was drawn where the sizes overlap.
+        if (!fb_.empty()) {
+            const int copyW = std::min(oldW_, width_), copyH = std::min(oldH_, height_);
+            for (int y = 0; y < copyH; ++y)
+                std::memcpy(&next[static_cast<size_t>(y) * width_ * 3], &fb_[static_cast<size_t>(y) * oldW_ * 3],
+                            static_cast<size_t>(copyW) * 3);
+        }
+        fb_.swap(next);
+        oldW_ = width_, oldH_ = height_;
+        if (texture_) SDL_DestroyTexture(texture_);
+        texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_BGR24, SDL_TEXTUREACCESS_STREAMING, width_, height_);
+        dirty_ = true;
+        return texture_ != nullptr;
+    }
+
+    SDL_Window* win_ = nullptr;
+    SDL_Renderer* renderer_ = nullptr;
+    SDL_Texture* texture_ = nullptr;
+    std::vector<uint8_t> fb_;
+    int width_ = 0, height_ = 0, oldW_ = 0, oldH_ = 0;
+    uint32_t background_ = 0;
+    bool dirty_ = false;
+};
+
+void Push(EventType type, int x = 0, int y = 0) {
+    Event e;
+    e.type = type;
+    e.x = x, e.y = y;
+    B().queue.push_back(e);
+}
+
+void PushKey(EventType type, int key) {
+    Event e;
+    e.type = type;
+    e.key = key;
+    B().queue.push_back(e);
+}
+
+void PushChar(int ch) {
+    Event e;
+    e.type = EventType::Char;
+    e.ch = ch & 0xFF;
+    B().queue.push_back(e);
+}
+
+void PushClose() {
+    if (B().closeSent) return;
+    B().closeSent = true;
+    Push(EventType::Close);
+}
+
+void Translate(const SDL_Event& ev) {
+    SdlWindow* w = B().window;
+    const int cw = w ? w->Width() : 0, ch = w ? w->Height() : 0;
+    auto clampX = [&](int x) { return std::clamp(x, 0, std::max(cw - 1, 0)); };
+    auto clampY = [&](int y) { return std::clamp(y, 0, std::max(ch - 1, 0)); };
+    switch (ev.type) {
+        case SDL_QUIT: PushClose(); break;
+        case SDL_WINDOWEVENT:
+            switch (ev.window.event) {
+                case SDL_WINDOWEVENT_CLOSE: PushClose(); break;
+                case SDL_WINDOWEVENT_FOCUS_GAINED:
+                case SDL_WINDOWEVENT_FOCUS_LOST: {
+                    Event e;
+                    e.type = EventType::Activate;
+                    e.active = ev.window.event == SDL_WINDOWEVENT_FOCUS_GAINED;
+                    B().queue.push_back(e);
+                    break;
+                }
+                case SDL_WINDOWEVENT_SHOWN:
+                case SDL_WINDOWEVENT_EXPOSED:
+                    if (w) w->MarkDirty();
+                    Push(EventType::Paint);
+                    break;
+                case SDL_WINDOWEVENT_MINIMIZED:
+                case SDL_WINDOWEVENT_RESTORED:
+                case SDL_WINDOWEVENT_SIZE_CHANGED: {
+                    Event e;
+                    e.type = EventType::Size;
+                    if (ev.window.event != SDL_WINDOWEVENT_MINIMIZED) e.width = cw, e.height = ch;
+                    B().queue.push_back(e);
+                    break;
+                }
+                default: break;
+            }
+            break;
+        case SDL_KEYDOWN:
+        case SDL_KEYUP: {
+            const int key = VirtualKey(ev.key.keysym.sym);
+            if (!key) break;
+            const int mods = ModBits(static_cast<SDL_Keymod>(ev.key.keysym.mod));
+            const bool down = ev.type == SDL_KEYDOWN;
+            // Alt itself, F10 and anything pressed with Alt held are system keys.
+            if (key == vk::Menu || key == vk::F10 || (mods & kModAlt)) {
+                PushKey(down ? EventType::SysKeyDown : EventType::SysKeyUp, key);
+                break;
+            }
+            PushKey(down ? EventType::KeyDown : EventType::KeyUp, key);
+            if (down) {
+                if (const int c = ControlCharFor(key, mods)) PushChar(c);
+            }
+            break;
+        }
+        case SDL_TEXTINPUT: {
+            if (ModBits(SDL_GetModState()) & (kModAlt | kModCtrl)) break;
+            for (char c : Utf8ToCp1252(ev.text.text)) PushChar(static_cast<unsigned char>(c));
+            break;
+        }
+        case SDL_MOUSEMOTION:
+            if (ev.motion.x >= 0 && ev.motion.y >= 0 && ev.motion.x < cw && ev.motion.y < ch)
+                Push(EventType::MouseMove, ev.motion.x, ev.motion.y);
+            break;
+        case SDL_MOUSEBUTTONDOWN: {
+            const bool dbl = ev.button.clicks >= 2 && ev.button.clicks % 2 == 0;
+            const int x = clampX(ev.button.x), y = clampY(ev.button.y);
+            if (ev.button.button == SDL_BUTTON_LEFT) {
+                Push(dbl ? EventType::LButtonDblClk : EventType::LButtonDown, x, y);
+            } else if (ev.button.button == SDL_BUTTON_RIGHT && !dbl) {
+                // The right double click has no handler: that press is lost.
+                Push(EventType::RButtonDown, x, y);
+            }
+            break;
+        }
+        case SDL_MOUSEBUTTONUP: {
+            const int x = clampX(ev.button.x), y = clampY(ev.button.y);
+            if (ev.button.button == SDL_BUTTON_LEFT) Push(EventType::LButtonUp, x, y);
+            if (ev.button.button == SDL_BUTTON_RIGHT) Push(EventType::RButtonUp, x, y);
+            break;
+        }
+        default: break;
+    }
+}
+
+}  // namespace
+
+uint32_t NowMs() { return SDL_GetTicks(); }
+
+bool PollEvent(Event& e) {
+    auto& q = B().queue;
+    if (q.empty() && B().videoReady) {
+        SDL_Event ev;
+        while (q.empty() && SDL_PollEvent(&ev)) Translate(ev);
+    }
+    if (q.empty()) return false;
+    e = q.front();
+    q.pop_front();
+    return true;
+}
+
+void WaitForEvent(uint32_t timeoutMs) {
+    if (B().window) B().window->Present();
+    if (!B().queue.empty()) return;
+    if (B().videoReady)
+        SDL_WaitEventTimeout(nullptr, static_cast<int>(std::min<uint32_t>(timeoutMs, 1000)));
+    else
+        SDL_Delay(timeoutMs);
+}
+
+void PostQuit(int code) {
+    Event e;
+    e.type = EventType::Quit;
+    e.code = code;
+    B().queue.push_back(e);
+}
+
+std::unique_ptr<Window> MakeWindow() { return std::make_unique<SdlWindow>(); }
+
+}  // namespace platform

@@ -1,0 +1,55 @@
+#pragma once
+// The one top-level window of a program.
+#include <cstdint>
+#include <memory>
+#include <string>
+
+namespace platform {
+
+// Bottom-up 24-bit BGR pixel rows, the layout of the engine's bitmaps.
+struct PixelView {
+    const uint8_t* bits = nullptr;  // memory row 0 (the bottom row)
+    int stride = 0;                 // bytes per memory row
+    int rows = 0;                   // memory rows
+    int columns = 0;                // pixels per memory row
+};
+
+enum class ShowMode { Normal, Minimize, Restore };
+
+class Window {
+public:
+    virtual ~Window() = default;
+
+    // Creates the hidden borderless window with the given client size, cleared to background (0xRRGGBB).
+    // False when it cannot be made.
+    virtual bool Create(const std::string& title, const std::string& className, int width, int height,
+                        uint32_t background) = 0;
+    virtual void Destroy() = 0;
+    virtual void Show(ShowMode mode) = 0;
+    // Moves, sizes and shows the window (screen coordinates, client size).
+    virtual void SetGeometry(int x, int y, int width, int height) = 0;
+    virtual void GetClientSize(int& width, int& height) = 0;
+
+    // Copies a width x height block whose top-left is at memory row srcRow (counted from memory row 0, the
+    // block extends to lower rows) and column srcX of src to client position (dstX, dstY). Clipped to the
+    // client area.
+    virtual void Blit(const PixelView& src, int srcX, int srcRow, int width, int height, int dstX, int dstY) = 0;
+
+    // Cursor relative to the client area, also when outside it.
+    virtual void GetCursorPos(int& x, int& y) = 0;
+    virtual void GetScreenSize(int& width, int& height) = 0;
+    // Bits 1 Shift, 2 Ctrl, 4 Alt: the keys held now.
+    virtual int GetModifierKeys() = 0;
+    virtual bool IsForeground() = 0;
+    // The clipboard's text as 8-bit characters; false when there is none.
+    virtual bool GetClipboardText(std::string& text) = 0;
+
+    // Exclusive 800x600 display mode (or a scaled desktop full screen where the display refuses it).
+    virtual bool EnterFullScreen() = 0;
+    virtual void LeaveFullScreen() = 0;
+};
+
+// The back end's window; exactly one back end is linked into a program.
+std::unique_ptr<Window> MakeWindow();
+
+}  // namespace platform
