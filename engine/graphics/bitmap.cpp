@@ -85,6 +85,7 @@ void OBitmap::FreeAlphaMask() {
 }
 
 uint8_t* OBitmap::AllocAlphaMask() {
+    if (!HasPixels()) return nullptr;
     const size_t n = static_cast<size_t>(Width()) * static_cast<size_t>(Height());
     data->mask.reset(new (std::nothrow) uint8_t[n ? n : 1]());
     return data->mask.get();

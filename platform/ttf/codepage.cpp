@@ -24,6 +24,11 @@ void AppendUtf8(std::string& out, uint32_t cp) {
 }
 }  // namespace
 
+char32_t Cp1252CodePoint(unsigned char c) {
+    if (c >= 0x80 && c < 0xA0) return kHigh[c - 0x80];
+    return c;
+}
+
 std::string Cp1252ToUtf8(std::string_view bytes) {
     std::string out;
     out.reserve(bytes.size());

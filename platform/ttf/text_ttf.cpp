@@ -4,11 +4,13 @@
 #include <SDL_ttf.h>
 #include <fontconfig/fontconfig.h>
 
+#include <algorithm>
+#include <array>
 #include <cstdlib>
+#include <vector>
 #include <map>
 #include <memory>
 #include <string>
-#include <tuple>
 
 #include "platform/text.h"
 #include "platform/ttf/codepage.h"
@@ -23,8 +25,49 @@ struct FontKey {
     auto operator<=>(const FontKey&) const = default;
 };
 
-struct FontCloser {
-    void operator()(TTF_Font* f) const { TTF_CloseFont(f); }
+// One open face with its rendered glyphs: text is measured and drawn glyph by glyph so that a width is the
+// plain sum of advances and a glyph always looks the same wherever it lands.
+struct Glyph {
+    bool ready = false;
+    int advance = 0;
+    int w = 0, h = 0;
+    std::vector<uint8_t> alpha;
+};
+
+struct Font {
+    TTF_Font* ttf = nullptr;
+    int height = 0;
+    std::array<Glyph, 256> glyphs;
+
+    ~Font() {
+        if (ttf) TTF_CloseFont(ttf);
+    }
+
+    const Glyph& Get(unsigned char c) {
+        Glyph& g = glyphs[c];
+        if (g.ready) return g;
+        g.ready = true;
+        const uint32_t cp = Cp1252CodePoint(c);
+        int minx, maxx, miny, maxy, adv = 0;
+        if (TTF_GlyphMetrics32(ttf, cp, &minx, &maxx, &miny, &maxy, &adv) == 0) g.advance = adv;
+        if (cp == ' ' || cp == 0) return g;
+        SDL_Surface* s = TTF_RenderGlyph32_Blended(ttf, cp, SDL_Color{255, 255, 255, 255});
+        if (!s) return g;
+        SDL_Surface* argb = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0);
+        SDL_FreeSurface(s);
+        if (!argb) return g;
+        SDL_LockSurface(argb);
+        g.w = argb->w, g.h = argb->h;
+        g.alpha.resize(static_cast<size_t>(g.w) * g.h);
+        for (int y = 0; y < g.h; ++y) {
+            const auto* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(argb->pixels) +
+                                                                static_cast<ptrdiff_t>(y) * argb->pitch);
+            for (int x = 0; x < g.w; ++x) g.alpha[static_cast<size_t>(y) * g.w + x] = row[x] >> 24;
+        }
+        SDL_UnlockSurface(argb);
+        SDL_FreeSurface(argb);
+        return g;
+    }
 };
 
 class FontCache {
@@ -34,7 +77,7 @@ public:
         if (ready_) TTF_Quit();
     }
 
-    TTF_Font* Get(const FontDesc& desc) {
+    Font* Get(const FontDesc& desc) {
         if (!ready_) {
             if (TTF_Init() != 0) return nullptr;
             ready_ = true;
@@ -42,9 +85,15 @@ public:
         FontKey key{desc.face, FontPixelHeight(desc.sizePt), desc.bold, desc.italic, desc.underline};
         auto it = fonts_.find(key);
         if (it != fonts_.end()) return it->second.get();
-        TTF_Font* f = Open(key);
-        fonts_.emplace(key, std::unique_ptr<TTF_Font, FontCloser>(f));
-        return f;
+        std::unique_ptr<Font> f;
+        if (TTF_Font* ttf = Open(key)) {
+            f = std::make_unique<Font>();
+            f->ttf = ttf;
+            f->height = TTF_FontHeight(ttf);
+        }
+        Font* raw = f.get();
+        fonts_.emplace(key, std::move(f));
+        return raw;
     }
 
 private:
@@ -59,7 +108,6 @@ private:
         TTF_SetFontHinting(f, TTF_HINTING_NORMAL);
         int style = TTF_STYLE_NORMAL;
         if (key.bold && !fileIsBold) style |= TTF_STYLE_BOLD;
-        if (key.underline) style |= TTF_STYLE_UNDERLINE;
         TTF_SetFontStyle(f, style);
         return f;
     }
@@ -89,7 +137,7 @@ private:
     }
 
     bool ready_ = false;
-    std::map<FontKey, std::unique_ptr<TTF_Font, FontCloser>> fonts_;
+    std::map<FontKey, std::unique_ptr<Font>> fonts_;
 };
 
 FontCache& Cache() {
@@ -106,62 +154,60 @@ int FontPixelHeight(int sizePt) {
 }
 
 bool MeasureText(const FontDesc& font, std::string_view text, int& width, int& height) {
-    TTF_Font* f = Cache().Get(font);
+    Font* f = Cache().Get(font);
     if (!f) return false;
-    int w = 0, h = TTF_FontHeight(f);
-    const std::string utf8 = Cp1252ToUtf8(text);
-    if (!utf8.empty() && TTF_SizeUTF8(f, utf8.c_str(), &w, nullptr) != 0) return false;
+    int w = 0;
+    for (unsigned char c : text) {
+        if (c == 0) break;
+        w += f->Get(c).advance;
+    }
     width = w;
-    height = h;
+    height = f->height;
     return true;
 }
 
 bool DrawText(const FontDesc& font, uint32_t color, uint32_t background, std::string_view text,
               const TextTarget& t, int x, int y) {
-    TTF_Font* f = Cache().Get(font);
+    Font* f = Cache().Get(font);
     if (!f || !t.bits) return false;
-    const std::string utf8 = Cp1252ToUtf8(text);
-    int w = 0, h = TTF_FontHeight(f);
-    if (!utf8.empty() && TTF_SizeUTF8(f, utf8.c_str(), &w, nullptr) != 0) return false;
+    int width = 0, height = 0;
+    MeasureText(font, text, width, height);
 
     // View row g is memory row viewHeight - g; only rows and columns inside the target are touched.
-    auto put = [&](int px, int py, uint8_t b, uint8_t g, uint8_t r, int alpha) {
-        if (px < 0 || px >= t.columns) return;
+    auto pixel = [&](int px, int py) -> uint8_t* {
+        if (px < 0 || px >= t.columns) return nullptr;
         const int mem = t.viewHeight - py;
-        if (mem < 0 || mem >= t.rows) return;
-        uint8_t* p = t.bits + static_cast<ptrdiff_t>(mem) * t.stride + static_cast<ptrdiff_t>(px) * 3;
-        if (alpha >= 255) {
-            p[0] = b, p[1] = g, p[2] = r;
-        } else if (alpha > 0) {
-            p[0] = static_cast<uint8_t>((b * alpha + p[0] * (255 - alpha) + 127) / 255);
-            p[1] = static_cast<uint8_t>((g * alpha + p[1] * (255 - alpha) + 127) / 255);
-            p[2] = static_cast<uint8_t>((r * alpha + p[2] * (255 - alpha) + 127) / 255);
-        }
+        if (mem < 0 || mem >= t.rows) return nullptr;
+        return t.bits + static_cast<ptrdiff_t>(mem) * t.stride + static_cast<ptrdiff_t>(px) * 3;
     };
+    const uint8_t bg[3] = {static_cast<uint8_t>(background), static_cast<uint8_t>(background >> 8),
+                           static_cast<uint8_t>(background >> 16)};
+    const uint8_t fg[3] = {static_cast<uint8_t>(color), static_cast<uint8_t>(color >> 8),
+                           static_cast<uint8_t>(color >> 16)};
+    for (int yy = 0; yy < height; ++yy)
+        for (int xx = 0; xx < width; ++xx)
+            if (uint8_t* p = pixel(x + xx, y + yy)) p[0] = bg[0], p[1] = bg[1], p[2] = bg[2];
 
-    const uint8_t bgB = background & 0xFF, bgG = (background >> 8) & 0xFF, bgR = (background >> 16) & 0xFF;
-    for (int yy = 0; yy < h; ++yy)
-        for (int xx = 0; xx < w; ++xx) put(x + xx, y + yy, bgB, bgG, bgR, 255);
-    if (utf8.empty()) return true;
-
-    const SDL_Color fg{static_cast<Uint8>(color >> 16), static_cast<Uint8>(color >> 8), static_cast<Uint8>(color),
-                       255};
-    SDL_Surface* s = TTF_RenderUTF8_Blended(f, utf8.c_str(), fg);
-    if (!s) return false;
-    SDL_Surface* argb = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0);
-    SDL_FreeSurface(s);
-    if (!argb) return false;
-    SDL_LockSurface(argb);
-    for (int yy = 0; yy < argb->h; ++yy) {
-        const auto* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(argb->pixels) +
-                                                            static_cast<ptrdiff_t>(yy) * argb->pitch);
-        for (int xx = 0; xx < argb->w; ++xx) {
-            const uint32_t v = row[xx];
-            put(x + xx, y + yy, v & 0xFF, (v >> 8) & 0xFF, (v >> 16) & 0xFF, static_cast<int>(v >> 24));
-        }
+    auto ink = [&](int px, int py, int a) {
+        uint8_t* p = pixel(px, py);
+        if (!p || a <= 0) return;
+        for (int c = 0; c < 3; ++c) p[c] = static_cast<uint8_t>((fg[c] * a + p[c] * (255 - a) + 127) / 255);
+    };
+    int pen = x;
+    for (unsigned char c : text) {
+        if (c == 0) break;
+        const Glyph& g = f->Get(c);
+        for (int gy = 0; gy < g.h; ++gy)
+            for (int gx = 0; gx < g.w; ++gx) ink(pen + gx, y + gy, g.alpha[static_cast<size_t>(gy) * g.w + gx]);
+        pen += g.advance;
     }
-    SDL_UnlockSurface(argb);
-    SDL_FreeSurface(argb);
+    if (font.underline && width > 0) {
+        // One line a little below the baseline, as thick as the face suggests.
+        const int thick = std::max(1, f->height / 16);
+        const int top = std::min(TTF_FontAscent(f->ttf) + std::max(1, f->height / 12), height - thick);
+        for (int k = 0; k < thick; ++k)
+            for (int xx = 0; xx < width; ++xx) ink(x + xx, y + top + k, 255);
+    }
     return true;
 }
 
