@@ -3,7 +3,7 @@
 
 namespace {
 class OMainWindow : public OWindow {
-public:
+  public:
     bool OnCreate() override { return true; }
 };
 OMainWindow gMainWindow;

@@ -13,16 +13,16 @@ enum class EventType {
     LButtonDblClk,
     RButtonDown,
     RButtonUp,
-    KeyDown,     // key: virtual-key code
+    KeyDown,  // key: virtual-key code
     KeyUp,
     SysKeyDown,  // a key pressed while Alt is held, Alt itself, or F10
     SysKeyUp,
-    Char,        // ch: the character byte (signed 8-bit in the engine)
-    Activate,    // active: gained (1) or lost (0) the foreground
+    Char,      // ch: the character byte (signed 8-bit in the engine)
+    Activate,  // active: gained (1) or lost (0) the foreground
     Paint,
-    Size,        // width, height: the new client size (0 x 0 when minimised)
-    Close,       // the window manager asks the window to close (Alt+F4, the close box)
-    Quit,        // code: the loop's result
+    Size,   // width, height: the new client size (0 x 0 when minimised)
+    Close,  // the window manager asks the window to close (Alt+F4, the close box)
+    Quit,   // code: the loop's result
 };
 
 struct Event {

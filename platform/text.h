@@ -17,9 +17,9 @@ struct FontDesc {
 struct TextTarget {
     uint8_t* bits = nullptr;  // memory row 0
     int stride = 0;
-    int columns = 0;          // pixels per row available
-    int rows = 0;             // memory rows available
-    int viewHeight = 0;       // height the view is measured from (rows - 1 for a section with a spare row)
+    int columns = 0;     // pixels per row available
+    int rows = 0;        // memory rows available
+    int viewHeight = 0;  // height the view is measured from (rows - 1 for a section with a spare row)
 };
 
 // Em height in pixels for a size in points at 96 DPI (rounded half away from zero).

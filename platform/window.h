@@ -17,7 +17,7 @@ struct PixelView {
 enum class ShowMode { Normal, Minimize, Restore };
 
 class Window {
-public:
+  public:
     virtual ~Window() = default;
 
     // Creates the hidden borderless window with the given client size, cleared to background (0xRRGGBB).
@@ -33,7 +33,8 @@ public:
     // Copies a width x height block whose top-left is at memory row srcRow (counted from memory row 0, the
     // block extends to lower rows) and column srcX of src to client position (dstX, dstY). Clipped to the
     // client area.
-    virtual void Blit(const PixelView& src, int srcX, int srcRow, int width, int height, int dstX, int dstY) = 0;
+    virtual void Blit(const PixelView& src, int srcX, int srcRow, int width, int height, int dstX,
+                      int dstY) = 0;
 
     // Cursor relative to the client area, also when outside it.
     virtual void GetCursorPos(int& x, int& y) = 0;

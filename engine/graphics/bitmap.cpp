@@ -11,7 +11,9 @@ OBitmapData::~OBitmapData() {
     if (section && section->users <= 0) delete section;
 }
 
-OBitmap::OBitmap() { Reset(); }
+OBitmap::OBitmap() {
+    Reset();
+}
 
 OBitmap::OBitmap(int w, int h, DibSection* section) {
     Reset();
@@ -23,7 +25,9 @@ OBitmap::OBitmap(const OBitmap& other) {
     ShareFrom(&other);
 }
 
-OBitmap::~OBitmap() { Release(); }
+OBitmap::~OBitmap() {
+    Release();
+}
 
 // Gives up this bitmap's hold on its record: a share only lowers the count; the last owner detaches from the
 // section (even one without pixel memory, so a failed section is not leaked) and frees the mask.
@@ -129,8 +133,12 @@ void OBitmap::SetColorKey(int64_t c) {
 }
 
 namespace {
-inline uint8_t Blend(int s, int d, int p) { return static_cast<uint8_t>(s + (((d - s) * p) >> 8)); }
-inline uint32_t Rgb(const uint8_t* p) { return uint32_t{p[2]} << 16 | uint32_t{p[1]} << 8 | p[0]; }
+inline uint8_t Blend(int s, int d, int p) {
+    return static_cast<uint8_t>(s + (((d - s) * p) >> 8));
+}
+inline uint32_t Rgb(const uint8_t* p) {
+    return uint32_t{p[2]} << 16 | uint32_t{p[1]} << 8 | p[0];
+}
 }  // namespace
 
 void OBitmap::Draw(const OBitmap* src, int x, int y, const ORect* rect) {

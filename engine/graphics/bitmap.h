@@ -13,7 +13,7 @@ struct OBitmapData {
     // Deletes the section once nobody uses it.
     ~OBitmapData();
 
-    int extraOwners = 0;  // owners besides the first
+    int extraOwners = 0;              // owners besides the first
     std::unique_ptr<uint8_t[]> mask;  // width x height, same row order as the pixels; 0 opaque, 255 clear
     int width = 0, height = 0;
     int sectionColumn = 0;
@@ -23,7 +23,7 @@ struct OBitmapData {
 // A 24-bit picture in a DibSection. Pixel (x, y) lives at GetPixels() + (h - 1 - y) * stride + x * 3, in the
 // order blue, green, red.
 class OBitmap {
-public:
+  public:
     OBitmap();
     OBitmap(int w, int h, DibSection* section = nullptr);
     // Shares the other's pixels (and mask) through the owner count.
@@ -48,7 +48,9 @@ public:
     uint8_t* GetPixels() const;
     // Image row y (0 = top).
     uint8_t* Row(int y) const { return GetPixels() + static_cast<ptrdiff_t>(Height() - 1 - y) * Stride(); }
-    uint8_t* MaskRow(int y) const { return data->mask.get() + static_cast<ptrdiff_t>(Height() - 1 - y) * Width(); }
+    uint8_t* MaskRow(int y) const {
+        return data->mask.get() + static_cast<ptrdiff_t>(Height() - 1 - y) * Width();
+    }
     // The 0xRRGGBB colour at (x, y); 0 outside the image.
     uint32_t PixelAt(int x, int y) const;
 
@@ -68,6 +70,6 @@ public:
     int frameAction = 0, frameArg1 = 0, frameArg2 = 0;
     int32_t colorKey = -1;
 
-private:
+  private:
     void Release();
 };

@@ -65,7 +65,7 @@ TEST(OBitmap, FailedOrEmptyPixelsAreHarmless) {
     EXPECT_FALSE(none.HasPixels());
     EXPECT_FALSE(none.Create(0, 5));
     EXPECT_FALSE(none.Create(100000, 100000));  // refused, and its section released (LSan)
-    none.AllocAlphaMask();                        // released with the failed section (LSan)
+    none.AllocAlphaMask();                      // released with the failed section (LSan)
     none.Fill();
     none.SetColorKey(-1);
     EXPECT_EQ(none.colorKey, -1);
@@ -111,7 +111,8 @@ TEST(OBitmap, FillClipsToTheImage) {
     ORect r{-5, -5, 3, 2};
     b.Fill(&r);
     for (int y = 0; y < 4; ++y)
-        for (int x = 0; x < 6; ++x) EXPECT_EQ(b.PixelAt(x, y), (x < 3 && y < 2) ? 0xFF0000u : 0u) << x << "," << y;
+        for (int x = 0; x < 6; ++x)
+            EXPECT_EQ(b.PixelAt(x, y), (x < 3 && y < 2) ? 0xFF0000u : 0u) << x << "," << y;
     ORect empty{4, 1, 4, 3};
     b.fillColor = 0x00FF00;
     b.Fill(&empty);
@@ -142,14 +143,14 @@ TEST(OBitmap, DrawClipsOnEverySide) {
         int x, y;
         ORect r;
         bool useRect;
-        int dx, dy;        // a destination pixel to look at
-        int sx, sy;        // the source pixel expected there, -1 = untouched
+        int dx, dy;  // a destination pixel to look at
+        int sx, sy;  // the source pixel expected there, -1 = untouched
     } cases[] = {
         {0, 0, {}, false, 0, 0, 0, 0},
-        {-5, 0, {}, false, 0, 0, 5, 0},      // from source column 5 on
+        {-5, 0, {}, false, 0, 0, 5, 0},  // from source column 5 on
         {0, -3, {}, false, 2, 0, 2, 3},
-        {6, 6, {}, false, 9, 9, 3, 3},       // hangs off right and bottom
-        {10, 0, {}, false, 9, 0, -1, -1},    // x = width draws nothing
+        {6, 6, {}, false, 9, 9, 3, 3},     // hangs off right and bottom
+        {10, 0, {}, false, 9, 0, -1, -1},  // x = width draws nothing
         {0, 10, {}, false, 0, 9, -1, -1},
         {0, 0, {2, 2, 4, 4}, true, 2, 2, 2, 2},  // the rectangle selects, it does not move
         {0, 0, {2, 2, 4, 4}, true, 1, 1, -1, -1},
@@ -173,13 +174,12 @@ TEST(OBitmap, BlendTable) {
         uint8_t d, s;
         uint8_t want;
     } cases[] = {
-        {0, 0, 200, 100, 100},   // mask 0 copies
-        {255, 0, 200, 100, 200}, // fully clear keeps the destination
-        {128, 0, 200, 100, 150},
-        {128, 127, 200, 100, 200},  // P = 255
-        {200, 100, 50, 60, 50},     // P over 255
-        {-1, 130, 255, 0, 129},     // shadow
-        {128, 0, 0, 255, 127},      // floor, not truncation
+        {0, 0, 200, 100, 100},                               // mask 0 copies
+        {255, 0, 200, 100, 200},                             // fully clear keeps the destination
+        {128, 0, 200, 100, 150}, {128, 127, 200, 100, 200},  // P = 255
+        {200, 100, 50, 60, 50},                              // P over 255
+        {-1, 130, 255, 0, 129},                              // shadow
+        {128, 0, 0, 255, 127},                               // floor, not truncation
         {-1, 0, 9, 77, 77},
     };
     for (const auto& c : cases) {

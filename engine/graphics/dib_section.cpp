@@ -27,7 +27,9 @@ bool DibSection::Create(int w, int h) {
     return bits != nullptr;
 }
 
-bool DibSection::CreateFor(const OBitmap& bitmap) { return Create(bitmap.Width(), bitmap.Height()); }
+bool DibSection::CreateFor(const OBitmap& bitmap) {
+    return Create(bitmap.Width(), bitmap.Height());
+}
 
 bool DibSection::Attach(OBitmap& bitmap) {
     OBitmapData& d = *bitmap.data;
@@ -39,4 +41,6 @@ bool DibSection::Attach(OBitmap& bitmap) {
     return true;
 }
 
-void DibSection::Detach(OBitmap&) { --users; }
+void DibSection::Detach(OBitmap&) {
+    --users;
+}

@@ -7,7 +7,7 @@ class OBitmap;
 // One block of 24-bit pixel memory that several bitmaps share side by side. Rows are bottom-up and there is
 // one spare row above the top, so a bitmap of the section's height sees image row y at view row y + 1.
 class DibSection {
-public:
+  public:
     DibSection() = default;
     DibSection(const DibSection&) = delete;
     DibSection& operator=(const DibSection&) = delete;
@@ -30,6 +30,6 @@ public:
     int stride = 0;
     uint8_t* bits = nullptr;  // memory row 0
 
-private:
+  private:
     std::unique_ptr<uint8_t[]> storage_;
 };

@@ -9,4 +9,6 @@ void TTextStyle::SetFace(const char* name) {
     face[sizeof face - 1] = '\0';
 }
 
-void InitTextDefaults() { gTextStyle = TTextStyle{}; }
+void InitTextDefaults() {
+    gTextStyle = TTextStyle{};
+}

@@ -9,7 +9,7 @@
 namespace {
 
 class Text : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { InitTextDefaults(); }
     void TearDown() override { InitTextDefaults(); }
 };
@@ -43,11 +43,8 @@ TEST_F(Text, MeasuresAreStableForTheGamesStyles) {
         uint32_t bits;
         int spaceWidth, wHeight;
     } cases[] = {
-        {"Arial", 10, 0, 4, 15},
-        {"Arial", 12, 0, 4, 18},
-        {"Arial", 12, kTextBold, 4, 18},
-        {"Arial", 14, kTextBold, 5, 22},
-        {"Times New Roman", 12, 0, 4, 18},
+        {"Arial", 10, 0, 4, 15},         {"Arial", 12, 0, 4, 18},           {"Arial", 12, kTextBold, 4, 18},
+        {"Arial", 14, kTextBold, 5, 22}, {"Times New Roman", 12, 0, 4, 18},
     };
     OBitmap b(8, 8);
     for (const auto& c : cases) {

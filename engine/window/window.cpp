@@ -93,7 +93,8 @@ int OWindow::Run() {
 bool OWindow::HandleEvent(const platform::Event& e) {
     using platform::EventType;
     switch (e.type) {
-        case EventType::Quit: return false;
+        case EventType::Quit:
+            return false;
         case EventType::Size:
             if (restorePending && e.width > 0 && e.height > 0) {
                 ApplyStoredGeometry();
@@ -105,10 +106,18 @@ bool OWindow::HandleEvent(const platform::Event& e) {
             restorePending = true;
             OnActivate();
             break;
-        case EventType::Paint: OnPaint(); break;
-        case EventType::KeyDown: OnKeyDown(e.key, GetModifierKeys()); break;
-        case EventType::KeyUp: OnKeyUp(e.key, GetModifierKeys()); break;
-        case EventType::Char: OnChar(static_cast<signed char>(e.ch & 0xFF), GetModifierKeys()); break;
+        case EventType::Paint:
+            OnPaint();
+            break;
+        case EventType::KeyDown:
+            OnKeyDown(e.key, GetModifierKeys());
+            break;
+        case EventType::KeyUp:
+            OnKeyUp(e.key, GetModifierKeys());
+            break;
+        case EventType::Char:
+            OnChar(static_cast<signed char>(e.ch & 0xFF), GetModifierKeys());
+            break;
         // With Alt held only Alt itself and Alt+F4 reach the program; F10 and every Alt+key are dropped.
         case EventType::SysKeyDown:
             if (e.key == vk::F4) {
@@ -132,12 +141,24 @@ bool OWindow::HandleEvent(const platform::Event& e) {
             else
                 OnCloseRequest();
             break;
-        case EventType::MouseMove: OnMouseMove(e.x, e.y); break;
-        case EventType::LButtonDown: OnLButtonDown(e.x, e.y); break;
-        case EventType::LButtonUp: OnLButtonUp(e.x, e.y); break;
-        case EventType::LButtonDblClk: OnLButtonDblClk(e.x, e.y); break;
-        case EventType::RButtonDown: OnRButtonDown(e.x, e.y); break;
-        case EventType::RButtonUp: OnRButtonUp(e.x, e.y); break;
+        case EventType::MouseMove:
+            OnMouseMove(e.x, e.y);
+            break;
+        case EventType::LButtonDown:
+            OnLButtonDown(e.x, e.y);
+            break;
+        case EventType::LButtonUp:
+            OnLButtonUp(e.x, e.y);
+            break;
+        case EventType::LButtonDblClk:
+            OnLButtonDblClk(e.x, e.y);
+            break;
+        case EventType::RButtonDown:
+            OnRButtonDown(e.x, e.y);
+            break;
+        case EventType::RButtonUp:
+            OnRButtonUp(e.x, e.y);
+            break;
     }
     return true;
 }
@@ -180,9 +201,13 @@ void OWindow::GetScreenSize(int& width, int& height) const {
     if (native_) native_->GetScreenSize(width, height);
 }
 
-int OWindow::GetModifierKeys() const { return native_ ? native_->GetModifierKeys() & 7 : 0; }
+int OWindow::GetModifierKeys() const {
+    return native_ ? native_->GetModifierKeys() & 7 : 0;
+}
 
-bool OWindow::IsForeground() const { return native_ && !quitPosted_ && native_->IsForeground(); }
+bool OWindow::IsForeground() const {
+    return native_ && !quitPosted_ && native_->IsForeground();
+}
 
 void OWindow::GetClipboardText(char* buffer, int n) const {
     if (!buffer || n < 0 || !native_) return;

@@ -11,20 +11,20 @@ class OBitmap;
 // Decides when the frame tick is due: when at least the interval has passed since the last tick (a signed
 // 32-bit difference, so the clock may wrap). No catching up and no cap.
 class FrameTimer {
-public:
+  public:
     void Start(uint32_t now) { last_ = now; }
     // True and the elapsed time when a tick is due; the next tick is then measured from now.
     bool Due(uint32_t now, int interval, int32_t& elapsed);
     // Milliseconds until the next tick is due (0 when due).
     uint32_t Remaining(uint32_t now, int interval) const;
 
-private:
+  private:
     uint32_t last_ = 0;
 };
 
 // The one top-level window: message loop, frame tick, virtual handlers and the small window services.
 class OWindow {
-public:
+  public:
     OWindow();
     virtual ~OWindow();
     OWindow(const OWindow&) = delete;
@@ -87,7 +87,7 @@ public:
     bool fullScreen = false;
     bool restorePending = false;
 
-private:
+  private:
     void ApplyStoredGeometry();
     void CloseWindow();
 

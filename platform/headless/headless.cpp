@@ -42,13 +42,21 @@ State& S() {
     return s;
 }
 
-bool Due(const Timed& t) { return static_cast<int32_t>(S().now - t.at) >= 0; }
+bool Due(const Timed& t) {
+    return static_cast<int32_t>(S().now - t.at) >= 0;
+}
 
 }  // namespace
 
-void Reset() { S() = State{}; }
-void SetTime(uint32_t ms) { S().now = ms; }
-void AdvanceTime(uint32_t ms) { S().now += ms; }
+void Reset() {
+    S() = State{};
+}
+void SetTime(uint32_t ms) {
+    S().now = ms;
+}
+void AdvanceTime(uint32_t ms) {
+    S().now += ms;
+}
 
 void PushEvent(const platform::Event& e, uint32_t at) {
     auto& q = S().queue;
@@ -60,32 +68,62 @@ void PushEvent(const platform::Event& e, uint32_t at) {
     });
     q.insert(pos, t);
 }
-void PushEventNow(const platform::Event& e) { PushEvent(e, S().now); }
-size_t PendingEvents() { return S().queue.size(); }
+void PushEventNow(const platform::Event& e) {
+    PushEvent(e, S().now);
+}
+size_t PendingEvents() {
+    return S().queue.size();
+}
 
 uint32_t Framebuffer::At(int x, int y) const {
     if (x < 0 || y < 0 || x >= width || y >= height) return 0;
     const uint8_t* p = &pixels[(static_cast<size_t>(y) * width + x) * 3];
     return uint32_t{p[2]} << 16 | uint32_t{p[1]} << 8 | p[0];
 }
-const Framebuffer& WindowPixels() { return S().fb; }
-int BlitCount() { return S().blits; }
-const WindowState& Window() { return S().win; }
-void SetForeground(bool front) { S().foreground = front; }
-void SetModifierKeys(int bits) { S().mods = bits; }
-void SetCursor(int x, int y) { S().cursorX = x, S().cursorY = y; }
-void SetScreenSize(int w, int h) { S().screenW = w, S().screenH = h; }
-void SetClipboard(const std::string& text) { S().hasClip = true, S().clip = text; }
-void ClearClipboard() { S().hasClip = false, S().clip.clear(); }
-void SetFullScreenAllowed(bool allowed) { S().fullAllowed = allowed; }
-void SetWindowCreationAllowed(bool allowed) { S().createAllowed = allowed; }
-const std::vector<MessageBoxRecord>& MessageBoxes() { return S().boxes; }
-const std::vector<std::string>& OpenedUrls() { return S().urls; }
+const Framebuffer& WindowPixels() {
+    return S().fb;
+}
+int BlitCount() {
+    return S().blits;
+}
+const WindowState& Window() {
+    return S().win;
+}
+void SetForeground(bool front) {
+    S().foreground = front;
+}
+void SetModifierKeys(int bits) {
+    S().mods = bits;
+}
+void SetCursor(int x, int y) {
+    S().cursorX = x, S().cursorY = y;
+}
+void SetScreenSize(int w, int h) {
+    S().screenW = w, S().screenH = h;
+}
+void SetClipboard(const std::string& text) {
+    S().hasClip = true, S().clip = text;
+}
+void ClearClipboard() {
+    S().hasClip = false, S().clip.clear();
+}
+void SetFullScreenAllowed(bool allowed) {
+    S().fullAllowed = allowed;
+}
+void SetWindowCreationAllowed(bool allowed) {
+    S().createAllowed = allowed;
+}
+const std::vector<MessageBoxRecord>& MessageBoxes() {
+    return S().boxes;
+}
+const std::vector<std::string>& OpenedUrls() {
+    return S().urls;
+}
 
 namespace {
 
 class HeadlessWindow final : public platform::Window {
-public:
+  public:
     bool Create(const std::string& title, const std::string& cls, int w, int h, uint32_t bg) override {
         if (!S().createAllowed) return false;
         auto& win = S().win;
@@ -123,18 +161,19 @@ public:
         w = win.minimized ? 0 : win.width;
         h = win.minimized ? 0 : win.height;
     }
-    void Blit(const platform::PixelView& src, int srcX, int srcRow, int w, int h, int dstX, int dstY) override {
+    void Blit(const platform::PixelView& src, int srcX, int srcRow, int w, int h, int dstX,
+              int dstY) override {
         ++S().blits;
         Framebuffer& fb = S().fb;
         for (int j = 0; j < h; ++j) {
             const int dy = dstY + j, row = srcRow - j;
             if (dy < 0 || dy >= fb.height || row < 0 || row >= src.rows) continue;
-            for (int i = 0; i < w; ++i) {
-                const int dx = dstX + i, sx = srcX + i;
-                if (dx < 0 || dx >= fb.width || sx < 0 || sx >= src.columns) continue;
-                std::memcpy(&fb.pixels[(static_cast<size_t>(dy) * fb.width + dx) * 3],
-                            src.bits + static_cast<ptrdiff_t>(row) * src.stride + sx * 3, 3);
-            }
+            const int x0 = std::max({0, dstX, dstX - srcX});
+            const int x1 = std::min({fb.width, dstX + w, dstX + src.columns - srcX});
+            if (x0 >= x1) continue;
+            std::memcpy(&fb.pixels[(static_cast<size_t>(dy) * fb.width + x0) * 3],
+                        src.bits + static_cast<ptrdiff_t>(row) * src.stride + (srcX + x0 - dstX) * 3,
+                        static_cast<size_t>(x1 - x0) * 3);
         }
     }
     void GetCursorPos(int& x, int& y) override { x = S().cursorX, y = S().cursorY; }
@@ -153,7 +192,7 @@ public:
     }
     void LeaveFullScreen() override { S().win.fullScreen = false; }
 
-private:
+  private:
     static void Resize(int w, int h) {
         Framebuffer& fb = S().fb;
         if (w == fb.width && h == fb.height) return;
@@ -174,7 +213,9 @@ private:
 
 namespace platform {
 
-uint32_t NowMs() { return headless::S().now; }
+uint32_t NowMs() {
+    return headless::S().now;
+}
 
 bool PollEvent(Event& e) {
     auto& q = headless::S().queue;
@@ -202,13 +243,17 @@ void PostQuit(int code) {
     headless::PushEventNow(e);
 }
 
-std::unique_ptr<Window> MakeWindow() { return std::make_unique<headless::HeadlessWindow>(); }
+std::unique_ptr<Window> MakeWindow() {
+    return std::make_unique<headless::HeadlessWindow>();
+}
 
 void ShowMessageBox(const std::string& text, const std::string& caption) {
     std::fprintf(stderr, "%s%s%s\n", caption.c_str(), caption.empty() ? "" : ": ", text.c_str());
     headless::S().boxes.push_back({text, caption});
 }
 
-void OpenUrl(const std::string& url) { headless::S().urls.push_back(url); }
+void OpenUrl(const std::string& url) {
+    headless::S().urls.push_back(url);
+}
 
 }  // namespace platform

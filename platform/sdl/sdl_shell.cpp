@@ -18,7 +18,8 @@ void ShowMessageBox(const std::string& text, const std::string& caption) {
     std::fflush(stderr);
     // Without a display (or when told so, as the tests do) standard error is the whole report.
     const char* quiet = std::getenv("GLIMMERHOLD_NO_DIALOGS");
-    if ((quiet && *quiet && *quiet != '0') || (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY"))) return;
+    if ((quiet && *quiet && *quiet != '0') || (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")))
+        return;
     SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, caption.c_str(), text.c_str(), nullptr);
 }
 

@@ -59,53 +59,91 @@ int VirtualKey(SDL_Keycode k) {
     if (k >= SDLK_F1 && k <= SDLK_F12) return vk::F1 + (k - SDLK_F1);
     if (k >= SDLK_KP_1 && k <= SDLK_KP_9) return vk::Numpad0 + 1 + (k - SDLK_KP_1);
     switch (k) {
-        case SDLK_BACKSPACE: return vk::Back;
-        case SDLK_TAB: return vk::Tab;
+        case SDLK_BACKSPACE:
+            return vk::Back;
+        case SDLK_TAB:
+            return vk::Tab;
         case SDLK_RETURN:
-        case SDLK_KP_ENTER: return vk::Return;
-        case SDLK_ESCAPE: return vk::Escape;
-        case SDLK_SPACE: return vk::Space;
+        case SDLK_KP_ENTER:
+            return vk::Return;
+        case SDLK_ESCAPE:
+            return vk::Escape;
+        case SDLK_SPACE:
+            return vk::Space;
         case SDLK_LSHIFT:
-        case SDLK_RSHIFT: return vk::Shift;
+        case SDLK_RSHIFT:
+            return vk::Shift;
         case SDLK_LCTRL:
-        case SDLK_RCTRL: return vk::Control;
+        case SDLK_RCTRL:
+            return vk::Control;
         case SDLK_LALT:
-        case SDLK_RALT: return vk::Menu;
-        case SDLK_PAUSE: return vk::Pause;
-        case SDLK_CAPSLOCK: return vk::Capital;
-        case SDLK_PAGEUP: return vk::Prior;
-        case SDLK_PAGEDOWN: return vk::Next;
-        case SDLK_END: return vk::End;
-        case SDLK_HOME: return vk::Home;
-        case SDLK_LEFT: return vk::Left;
-        case SDLK_UP: return vk::Up;
-        case SDLK_RIGHT: return vk::Right;
-        case SDLK_DOWN: return vk::Down;
-        case SDLK_INSERT: return vk::Insert;
-        case SDLK_DELETE: return vk::Delete;
-        case SDLK_KP_0: return vk::Numpad0;
-        case SDLK_KP_MULTIPLY: return vk::Multiply;
-        case SDLK_KP_PLUS: return vk::Add;
-        case SDLK_KP_MINUS: return vk::Subtract;
-        case SDLK_KP_PERIOD: return vk::Decimal;
-        case SDLK_KP_DIVIDE: return vk::Divide;
-        case SDLK_SEMICOLON: return 0xBA;
-        case SDLK_EQUALS: return 0xBB;
-        case SDLK_COMMA: return 0xBC;
-        case SDLK_MINUS: return 0xBD;
-        case SDLK_PERIOD: return 0xBE;
-        case SDLK_SLASH: return 0xBF;
-        case SDLK_BACKQUOTE: return 0xC0;
-        case SDLK_LEFTBRACKET: return 0xDB;
-        case SDLK_BACKSLASH: return 0xDC;
-        case SDLK_RIGHTBRACKET: return 0xDD;
-        case SDLK_QUOTE: return 0xDE;
-        default: return 0;
+        case SDLK_RALT:
+            return vk::Menu;
+        case SDLK_PAUSE:
+            return vk::Pause;
+        case SDLK_CAPSLOCK:
+            return vk::Capital;
+        case SDLK_PAGEUP:
+            return vk::Prior;
+        case SDLK_PAGEDOWN:
+            return vk::Next;
+        case SDLK_END:
+            return vk::End;
+        case SDLK_HOME:
+            return vk::Home;
+        case SDLK_LEFT:
+            return vk::Left;
+        case SDLK_UP:
+            return vk::Up;
+        case SDLK_RIGHT:
+            return vk::Right;
+        case SDLK_DOWN:
+            return vk::Down;
+        case SDLK_INSERT:
+            return vk::Insert;
+        case SDLK_DELETE:
+            return vk::Delete;
+        case SDLK_KP_0:
+            return vk::Numpad0;
+        case SDLK_KP_MULTIPLY:
+            return vk::Multiply;
+        case SDLK_KP_PLUS:
+            return vk::Add;
+        case SDLK_KP_MINUS:
+            return vk::Subtract;
+        case SDLK_KP_PERIOD:
+            return vk::Decimal;
+        case SDLK_KP_DIVIDE:
+            return vk::Divide;
+        case SDLK_SEMICOLON:
+            return 0xBA;
+        case SDLK_EQUALS:
+            return 0xBB;
+        case SDLK_COMMA:
+            return 0xBC;
+        case SDLK_MINUS:
+            return 0xBD;
+        case SDLK_PERIOD:
+            return 0xBE;
+        case SDLK_SLASH:
+            return 0xBF;
+        case SDLK_BACKQUOTE:
+            return 0xC0;
+        case SDLK_LEFTBRACKET:
+            return 0xDB;
+        case SDLK_BACKSLASH:
+            return 0xDC;
+        case SDLK_RIGHTBRACKET:
+            return 0xDD;
+        case SDLK_QUOTE:
+            return 0xDE;
+        default:
+            return 0;
     }
 }
 
 class SdlWindow final : public Window {
-public:
+  public:
     ~SdlWindow() override { Destroy(); }
 
     bool Create(const std::string& title, const std::string&, int w, int h, uint32_t bg) override {
@@ -113,8 +151,8 @@ public:
         width_ = std::max(w, 1);
         height_ = std::max(h, 1);
         background_ = bg;
-        win_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width_, height_,
-                                SDL_WINDOW_HIDDEN | SDL_WINDOW_BORDERLESS);
+        win_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width_,
+                                height_, SDL_WINDOW_HIDDEN | SDL_WINDOW_BORDERLESS);
         if (!win_) return false;
         renderer_ = SDL_CreateRenderer(win_, -1, SDL_RENDERER_ACCELERATED);
         if (!renderer_) renderer_ = SDL_CreateRenderer(win_, -1, SDL_RENDERER_SOFTWARE);
@@ -176,7 +214,8 @@ public:
             const int dy = dstY + j, row = srcRow - j;
             if (dy < 0 || dy >= height_) continue;
             if (row < 0 || row >= src.rows) continue;
-            int x0 = std::max({0, dstX, dstX - srcX}), x1 = std::min({width_, dstX + w, dstX + src.columns - srcX});
+            int x0 = std::max({0, dstX, dstX - srcX}),
+                x1 = std::min({width_, dstX + w, dstX + src.columns - srcX});
             if (x0 >= x1) continue;
             std::memcpy(&fb_[(static_cast<size_t>(dy) * width_ + x0) * 3],
                         src.bits + static_cast<ptrdiff_t>(row) * src.stride + (srcX + x0 - dstX) * 3,
@@ -220,7 +259,8 @@ public:
         SDL_DisplayMode want{SDL_PIXELFORMAT_UNKNOWN, 800, 600, 0, nullptr}, got;
         const int display = std::max(SDL_GetWindowDisplayIndex(win_), 0);
         if (SDL_GetClosestDisplayMode(display, &want, &got) && got.w == 800 && got.h == 600 &&
-            SDL_SetWindowDisplayMode(win_, &got) == 0 && SDL_SetWindowFullscreen(win_, SDL_WINDOW_FULLSCREEN) == 0) {
+            SDL_SetWindowDisplayMode(win_, &got) == 0 &&
+            SDL_SetWindowFullscreen(win_, SDL_WINDOW_FULLSCREEN) == 0) {
             dirty_ = true;
             return true;
         }
@@ -255,7 +295,7 @@ public:
     int Width() const { return width_; }
     int Height() const { return height_; }
 
-private:
+  private:
     bool MakeFramebuffer() {
         std::vector<uint8_t> next(static_cast<size_t>(width_) * height_ * 3);
         for (size_t i = 0; i < next.size(); i += 3) {
@@ -267,13 +307,14 @@ private:
         if (!fb_.empty()) {
             const int copyW = std::min(oldW_, width_), copyH = std::min(oldH_, height_);
             for (int y = 0; y < copyH; ++y)
-                std::memcpy(&next[static_cast<size_t>(y) * width_ * 3], &fb_[static_cast<size_t>(y) * oldW_ * 3],
-                            static_cast<size_t>(copyW) * 3);
+                std::memcpy(&next[static_cast<size_t>(y) * width_ * 3],
+                            &fb_[static_cast<size_t>(y) * oldW_ * 3], static_cast<size_t>(copyW) * 3);
         }
         fb_.swap(next);
         oldW_ = width_, oldH_ = height_;
         if (texture_) SDL_DestroyTexture(texture_);
-        texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_BGR24, SDL_TEXTUREACCESS_STREAMING, width_, height_);
+        texture_ =
+            SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_BGR24, SDL_TEXTUREACCESS_STREAMING, width_, height_);
         dirty_ = true;
         return texture_ != nullptr;
     }
@@ -320,10 +361,14 @@ void Translate(const SDL_Event& ev) {
     auto clampX = [&](int x) { return std::clamp(x, 0, std::max(cw - 1, 0)); };
     auto clampY = [&](int y) { return std::clamp(y, 0, std::max(ch - 1, 0)); };
     switch (ev.type) {
-        case SDL_QUIT: PushClose(); break;
+        case SDL_QUIT:
+            PushClose();
+            break;
         case SDL_WINDOWEVENT:
             switch (ev.window.event) {
-                case SDL_WINDOWEVENT_CLOSE: PushClose(); break;
+                case SDL_WINDOWEVENT_CLOSE:
+                    PushClose();
+                    break;
                 case SDL_WINDOWEVENT_FOCUS_GAINED:
                 case SDL_WINDOWEVENT_FOCUS_LOST: {
                     Event e;
@@ -346,7 +391,8 @@ void Translate(const SDL_Event& ev) {
                     B().queue.push_back(e);
                     break;
                 }
-                default: break;
+                default:
+                    break;
             }
             break;
         case SDL_KEYDOWN:
@@ -392,13 +438,16 @@ void Translate(const SDL_Event& ev) {
             if (ev.button.button == SDL_BUTTON_RIGHT) Push(EventType::RButtonUp, x, y);
             break;
         }
-        default: break;
+        default:
+            break;
     }
 }
 
 }  // namespace
 
-uint32_t NowMs() { return SDL_GetTicks(); }
+uint32_t NowMs() {
+    return SDL_GetTicks();
+}
 
 bool PollEvent(Event& e) {
     auto& q = B().queue;
@@ -428,6 +477,8 @@ void PostQuit(int code) {
     B().queue.push_back(e);
 }
 
-std::unique_ptr<Window> MakeWindow() { return std::make_unique<SdlWindow>(); }
+std::unique_ptr<Window> MakeWindow() {
+    return std::make_unique<SdlWindow>();
+}
 
 }  // namespace platform

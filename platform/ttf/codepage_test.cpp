@@ -15,7 +15,9 @@ TEST(Codepage, RoundTripsTheWesternCodePage) {
 }
 
 TEST(Codepage, OutsideCharactersBecomeQuestionMarks) {
-    EXPECT_EQ(Utf8ToCp1252("a\xE4\xB8\xAD" "b"), "a?b");
+    EXPECT_EQ(Utf8ToCp1252("a\xE4\xB8\xAD"
+                           "b"),
+              "a?b");
     EXPECT_EQ(Utf8ToCp1252("\xF0\x9F\x98\x80"), "?");
     EXPECT_EQ(Utf8ToCp1252("x\xC3"), "x");  // cut sequence
     EXPECT_EQ(Utf8ToCp1252("\xFF"), "?");

@@ -7,10 +7,10 @@
 #include <algorithm>
 #include <array>
 #include <cstdlib>
-#include <vector>
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/text.h"
 #include "platform/ttf/codepage.h"
@@ -71,10 +71,11 @@ struct Font {
 };
 
 class FontCache {
-public:
+  public:
     ~FontCache() {
         fonts_.clear();
         if (ready_) TTF_Quit();
+        if (fcReady_) FcFini();
     }
 
     Font* Get(const FontDesc& desc) {
@@ -85,6 +86,7 @@ public:
         FontKey key{desc.face, FontPixelHeight(desc.sizePt), desc.bold, desc.italic, desc.underline};
         auto it = fonts_.find(key);
         if (it != fonts_.end()) return it->second.get();
+        if (!fcReady_) fcReady_ = FcInit();
         std::unique_ptr<Font> f;
         if (TTF_Font* ttf = Open(key)) {
             f = std::make_unique<Font>();
@@ -96,9 +98,9 @@ public:
         return raw;
     }
 
-private:
-    static TTF_Font* Open(const FontKey& key) {
-        if (key.px <= 0 || key.px > 1000) return nullptr;
+  private:
+    TTF_Font* Open(const FontKey& key) {
+        if (!fcReady_ || key.px <= 0 || key.px > 1000) return nullptr;
         bool fileIsBold = false;
         std::string path = Resolve(key, fileIsBold);
         if (path.empty()) return nullptr;
@@ -113,7 +115,6 @@ private:
     }
 
     static std::string Resolve(const FontKey& key, bool& fileIsBold) {
-        if (!FcInit()) return {};
         FcPattern* pat = FcPatternCreate();
         FcPatternAddString(pat, FC_FAMILY, reinterpret_cast<const FcChar8*>(key.face.c_str()));
         FcPatternAddInteger(pat, FC_WEIGHT, key.bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
@@ -126,7 +127,8 @@ private:
         std::string path;
         if (match) {
             FcChar8* file = nullptr;
-            if (FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch) path = reinterpret_cast<char*>(file);
+            if (FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch)
+                path = reinterpret_cast<char*>(file);
             int weight = 0;
             if (FcPatternGetInteger(match, FC_WEIGHT, 0, &weight) == FcResultMatch)
                 fileIsBold = weight >= FC_WEIGHT_DEMIBOLD;
@@ -137,6 +139,7 @@ private:
     }
 
     bool ready_ = false;
+    bool fcReady_ = false;
     std::map<FontKey, std::unique_ptr<Font>> fonts_;
 };
 
@@ -198,7 +201,8 @@ bool DrawText(const FontDesc& font, uint32_t color, uint32_t background, std::st
         if (c == 0) break;
         const Glyph& g = f->Get(c);
         for (int gy = 0; gy < g.h; ++gy)
-            for (int gx = 0; gx < g.w; ++gx) ink(pen + gx, y + gy, g.alpha[static_cast<size_t>(gy) * g.w + gx]);
+            for (int gx = 0; gx < g.w; ++gx)
+                ink(pen + gx, y + gy, g.alpha[static_cast<size_t>(gy) * g.w + gx]);
         pen += g.advance;
     }
     if (font.underline && width > 0) {
