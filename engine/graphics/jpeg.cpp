@@ -1,0 +1,326 @@
+// JPEG decoding and encoding through libjpeg (version 6b interface). The library reports errors through a
+// longjmp; every function that arms one is plain C in spirit: only trivially destructible locals, nothing
+// that throws, and every library call inside it.
+#include "engine/graphics/jpeg.h"
+
+#include <csetjmp>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <new>
+
+// clang-format off
+#include <jpeglib.h>
+#include <jerror.h>
+// clang-format on
+
+#include "engine/graphics/bitmap.h"
+
+namespace {
+
+constexpr size_t kChunk = 4096;
+// Room for the whole-image buffers of a progressive picture of a few megapixels; more fails cleanly.
+constexpr long kMemoryBudget = 64L << 20;
+// A hostile progressive stream can hold thousands of tiny scans, each costing a pass over the image.
+constexpr int kMaxScans = 500;
+
+constexpr int kErrTooManyScans = 1000;
+const char* const kAddonMessages[] = {"Too many scans in progressive JPEG", nullptr};
+
+struct JpegErrorRecord {
+    jpeg_error_mgr pub;  // first, so the decompressor's err pointer leads here
+    std::jmp_buf jump;
+};
+
+struct TJpegSource {
+    jpeg_source_mgr pub;
+    std::FILE* file;  // null in memory mode
+    JOCTET* buffer;
+    boolean startOfFile;
+    size_t memoryLength;
+    const JOCTET* memoryBlock;
+    size_t memoryPosition;
+};
+
+void JpegErrorExit(j_common_ptr cinfo) {
+    (*cinfo->err->output_message)(cinfo);
+    std::longjmp(reinterpret_cast<JpegErrorRecord*>(cinfo->err)->jump, 1);
+}
+
+void InstallErrorRecord(jpeg_error_mgr*& err, JpegErrorRecord& record) {
+    err = jpeg_std_error(&record.pub);
+    record.pub.error_exit = JpegErrorExit;
+    record.pub.addon_message_table = kAddonMessages;
+    record.pub.first_addon_message = kErrTooManyScans;
+    record.pub.last_addon_message = kErrTooManyScans;
+}
+
+void LimitScans(j_common_ptr cinfo) {
+    if (cinfo->is_decompressor && reinterpret_cast<j_decompress_ptr>(cinfo)->input_scan_number > kMaxScans) {
+        cinfo->err->msg_code = kErrTooManyScans;
+        (*cinfo->err->error_exit)(cinfo);
+    }
+}
+
+void JpegInitSource(j_decompress_ptr cinfo) {
+    reinterpret_cast<TJpegSource*>(cinfo->src)->startOfFile = TRUE;
+}
+
+boolean JpegFillInputBuffer(j_decompress_ptr cinfo) {
+    auto* src = reinterpret_cast<TJpegSource*>(cinfo->src);
+    size_t n;
+    if (src->file) {
+        n = std::fread(src->buffer, 1, kChunk, src->file);
+    } else {
+        const size_t left = src->memoryLength - src->memoryPosition;
+        n = left < kChunk ? left : kChunk;
+        std::memcpy(src->buffer, src->memoryBlock + src->memoryPosition, n);
+        src->memoryPosition += n;
+    }
+    if (n == 0) {
+        if (src->startOfFile) ERREXIT(cinfo, JERR_INPUT_EMPTY);
+        // Truncated data: end the image here so what arrived still decodes.
+        WARNMS(cinfo, JWRN_JPEG_EOF);
+        src->buffer[0] = 0xFF;
+        src->buffer[1] = JPEG_EOI;
+        n = 2;
+    }
+    src->pub.next_input_byte = src->buffer;
+    src->pub.bytes_in_buffer = n;
+    src->startOfFile = FALSE;
+    return TRUE;
+}
+
+void JpegSkipInputData(j_decompress_ptr cinfo, long count) {
+    if (count <= 0) return;
+    auto* src = reinterpret_cast<TJpegSource*>(cinfo->src);
+    while (count > static_cast<long>(src->pub.bytes_in_buffer)) {
+        count -= static_cast<long>(src->pub.bytes_in_buffer);
+        JpegFillInputBuffer(cinfo);
+    }
+    src->pub.next_input_byte += count;
+    src->pub.bytes_in_buffer -= static_cast<size_t>(count);
+}
+
+void JpegTermSource(j_decompress_ptr) {}
+
+TJpegSource* InstallSource(j_decompress_ptr cinfo) {
+    if (!cinfo->src) {
+        auto* src = static_cast<TJpegSource*>((*cinfo->mem->alloc_small)(
+            reinterpret_cast<j_common_ptr>(cinfo), JPOOL_PERMANENT, sizeof(TJpegSource)));
+        src->buffer = static_cast<JOCTET*>(
+            (*cinfo->mem->alloc_small)(reinterpret_cast<j_common_ptr>(cinfo), JPOOL_PERMANENT, kChunk));
+        cinfo->src = &src->pub;
+    }
+    auto* src = reinterpret_cast<TJpegSource*>(cinfo->src);
+    src->pub.init_source = JpegInitSource;
+    src->pub.fill_input_buffer = JpegFillInputBuffer;
+    src->pub.skip_input_data = JpegSkipInputData;
+    src->pub.resync_to_restart = jpeg_resync_to_restart;
+    src->pub.term_source = JpegTermSource;
+    src->pub.bytes_in_buffer = 0;
+    src->pub.next_input_byte = nullptr;
+    src->file = nullptr;
+    src->memoryLength = 0;
+    src->memoryBlock = nullptr;
+    src->memoryPosition = 0;
+    return src;
+}
+
+void JpegSourceFromFile(j_decompress_ptr cinfo, std::FILE* file) {
+    InstallSource(cinfo)->file = file;
+}
+
+void JpegSourceFromMemory(j_decompress_ptr cinfo, const uint8_t* block, size_t length) {
+    TJpegSource* src = InstallSource(cinfo);
+    src->memoryBlock = block;
+    src->memoryLength = length;
+}
+
+// Everything the error path touches lives here, outside the frame that arms the jump.
+struct Decoder {
+    jpeg_decompress_struct cinfo;
+    JpegErrorRecord err;
+    jpeg_progress_mgr progress;
+};
+
+bool RecreateBitmap(OBitmap* bitmap, int w, int h) noexcept {
+    try {
+        return bitmap->Create(w, h) && bitmap->Width() == w && bitmap->Height() == h;
+    } catch (...) {
+        return false;
+    }
+}
+
+bool Fail(j_decompress_ptr cinfo) {
+    jpeg_destroy_decompress(cinfo);
+    return false;
+}
+
+bool Decode(Decoder* d, OBitmap* bitmap, std::FILE* file, const uint8_t* block, size_t length) {
+    j_decompress_ptr const cinfo = &d->cinfo;
+    InstallErrorRecord(cinfo->err, d->err);
+    if (setjmp(d->err.jump)) return Fail(cinfo);
+    jpeg_create_decompress(cinfo);
+    cinfo->mem->max_memory_to_use = kMemoryBudget;
+    d->progress.progress_monitor = LimitScans;
+    cinfo->progress = &d->progress;
+    if (file) {
+        JpegSourceFromFile(cinfo, file);
+    } else {
+        JpegSourceFromMemory(cinfo, block, length);
+    }
+    jpeg_read_header(cinfo, TRUE);
+    if (cinfo->image_width == 0 || cinfo->image_height == 0 || cinfo->image_width > kMaxJpegSide ||
+        cinfo->image_height > kMaxJpegSide)
+        return Fail(cinfo);
+    if (cinfo->jpeg_color_space == JCS_GRAYSCALE) cinfo->out_color_space = JCS_RGB;
+    jpeg_calc_output_dimensions(cinfo);
+    // Rows are copied three bytes a pixel; anything else (CMYK, YCCK) would overrun them.
+    if (cinfo->output_components != 3 || cinfo->output_width != cinfo->image_width ||
+        cinfo->output_height != cinfo->image_height)
+        return Fail(cinfo);
+    jpeg_start_decompress(cinfo);
+    const int w = static_cast<int>(cinfo->output_width);
+    const int h = static_cast<int>(cinfo->output_height);
+    if ((!bitmap->HasPixels() || bitmap->Width() != w || bitmap->Height() != h) &&
+        !RecreateBitmap(bitmap, w, h))
+        return Fail(cinfo);
+    JSAMPARRAY row = (*cinfo->mem->alloc_sarray)(reinterpret_cast<j_common_ptr>(cinfo), JPOOL_IMAGE,
+                                                 static_cast<JDIMENSION>(w * 3), 1);
+    while (cinfo->output_scanline < cinfo->output_height) {
+        const int y = static_cast<int>(cinfo->output_scanline);
+        if (jpeg_read_scanlines(cinfo, row, 1) != 1) return Fail(cinfo);
+        const JSAMPLE* s = row[0];
+        uint8_t* p = bitmap->Row(y);
+        for (int x = 0; x < w; ++x, s += 3, p += 3) {
+            p[0] = s[2];
+            p[1] = s[1];
+            p[2] = s[0];
+        }
+    }
+    jpeg_finish_decompress(cinfo);
+    jpeg_destroy_decompress(cinfo);
+    return true;
+}
+
+bool ReadFills(Decoder* d, const uint8_t* block, size_t length, int fills, uint8_t* out, size_t* sizes) {
+    j_decompress_ptr const cinfo = &d->cinfo;
+    InstallErrorRecord(cinfo->err, d->err);
+    if (setjmp(d->err.jump)) return Fail(cinfo);
+    jpeg_create_decompress(cinfo);
+    JpegSourceFromMemory(cinfo, block, length);
+    (*cinfo->src->init_source)(cinfo);
+    for (int i = 0; i < fills; ++i) {
+        (*cinfo->src->fill_input_buffer)(cinfo);
+        sizes[i] = cinfo->src->bytes_in_buffer;
+        std::memcpy(out + i * kChunk, cinfo->src->next_input_byte, sizes[i]);
+    }
+    jpeg_destroy_decompress(cinfo);
+    return true;
+}
+
+struct Encoder {
+    jpeg_compress_struct cinfo;
+    JpegErrorRecord err;
+};
+
+bool Compress(Encoder* e, const uint8_t* pixels, int w, int h, int components, int quality,
+              unsigned char** mem, unsigned long* size) {
+    j_compress_ptr const cinfo = &e->cinfo;
+    InstallErrorRecord(cinfo->err, e->err);
+    if (setjmp(e->err.jump)) {
+        jpeg_destroy_compress(cinfo);
+        return false;
+    }
+    jpeg_create_compress(cinfo);
+    jpeg_mem_dest(cinfo, mem, size);
+    cinfo->image_width = static_cast<JDIMENSION>(w);
+    cinfo->image_height = static_cast<JDIMENSION>(h);
+    cinfo->input_components = components;
+    cinfo->in_color_space = components == 1 ? JCS_GRAYSCALE : components == 3 ? JCS_RGB : JCS_CMYK;
+    jpeg_set_defaults(cinfo);
+    jpeg_set_quality(cinfo, quality, TRUE);
+    jpeg_start_compress(cinfo, TRUE);
+    while (cinfo->next_scanline < cinfo->image_height) {
+        JSAMPROW row =
+            const_cast<JSAMPROW>(pixels + static_cast<size_t>(cinfo->next_scanline) * w * components);
+        jpeg_write_scanlines(cinfo, &row, 1);
+    }
+    jpeg_finish_compress(cinfo);
+    jpeg_destroy_compress(cinfo);
+    return true;
+}
+
+}  // namespace
+
+bool LoadJpegMemory(OBitmap& bitmap, const uint8_t* block, size_t length) {
+    if (!block || length == 0) return false;
+    Decoder d{};
+    return Decode(&d, &bitmap, nullptr, block, length);
+}
+
+bool LoadJpegFile(OBitmap& bitmap, const std::string& path) {
+    std::FILE* f = std::fopen(path.c_str(), "rb");
+    if (!f) return false;
+    Decoder d{};
+    const bool ok = Decode(&d, &bitmap, f, nullptr, 0);
+    std::fclose(f);
+    return ok;
+}
+
+bool LoadEncipheredJpeg(OBitmap& bitmap, const uint8_t* stored, size_t storedLength, size_t plainLength,
+                        const DesKey& key) {
+    if (!stored || plainLength == 0) return false;
+    std::vector<uint8_t> plain;
+    if (!DecipherBuffer({stored, storedLength}, key, plain) || plain.size() != plainLength) return false;
+    return LoadJpegMemory(bitmap, plain.data(), plain.size());
+}
+
+bool EncodeJpeg(const uint8_t* pixels, int width, int height, int components, int quality,
+                std::vector<uint8_t>& out) {
+    if (!pixels || width <= 0 || height <= 0 || width > kMaxJpegSide || height > kMaxJpegSide ||
+        (components != 1 && components != 3 && components != 4))
+        return false;
+    Encoder e{};
+    unsigned char* mem = nullptr;
+    unsigned long size = 0;
+    const bool ok = Compress(&e, pixels, width, height, components,
+                             quality < 1     ? 1
+                             : quality > 100 ? 100
+                                             : quality,
+                             &mem, &size);
+    if (ok) out.assign(mem, mem + size);
+    std::free(mem);
+    return ok;
+}
+
+bool EncodeJpeg(const OBitmap& bitmap, int quality, std::vector<uint8_t>& out) {
+    if (!bitmap.HasPixels()) return false;
+    const int w = bitmap.Width(), h = bitmap.Height();
+    std::vector<uint8_t> rgb(static_cast<size_t>(w) * h * 3);
+    for (int y = 0; y < h; ++y) {
+        const uint8_t* p = bitmap.Row(y);
+        uint8_t* q = rgb.data() + static_cast<size_t>(y) * w * 3;
+        for (int x = 0; x < w; ++x, p += 3, q += 3) {
+            q[0] = p[2];
+            q[1] = p[1];
+            q[2] = p[0];
+        }
+    }
+    return EncodeJpeg(rgb.data(), w, h, 3, quality, out);
+}
+
+std::vector<std::vector<uint8_t>> JpegSourceFills(const uint8_t* block, size_t length, int fills) {
+    std::vector<std::vector<uint8_t>> result;
+    if (!block || length == 0 || fills <= 0) return result;
+    std::vector<uint8_t> bytes(static_cast<size_t>(fills) * kChunk);
+    std::vector<size_t> sizes(static_cast<size_t>(fills));
+    Decoder d{};
+    if (!ReadFills(&d, block, length, fills, bytes.data(), sizes.data())) return result;
+    for (int i = 0; i < fills; ++i) {
+        const uint8_t* p = bytes.data() + static_cast<size_t>(i) * kChunk;
+        result.emplace_back(p, p + sizes[i]);
+    }
+    return result;
+}

@@ -1,0 +1,34 @@
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/cipher/des.h"
+
+class OBitmap;
+
+// Larger than any picture of the game; a header claiming more is refused before anything is allocated.
+inline constexpr int kMaxJpegSide = 4096;
+
+// Decode a JPEG into bitmap. A bitmap of the picture's size is overwritten in place (also inside a shared
+// section); any other is re-created at the picture's size in a section of its own. Greyscale comes out as
+// three equal channels; CMYK and other layouts are refused. False on any error, after which the bitmap may
+// hold part of the picture. Data that ends early decodes as far as it goes and still gives true.
+bool LoadJpegMemory(OBitmap& bitmap, const uint8_t* block, size_t length);
+bool LoadJpegFile(OBitmap& bitmap, const std::string& path);
+
+// A JPEG frame of a clip file: the stored bytes are the enciphered stream. False unless they decipher to
+// exactly plainLength bytes (not 0) and those decode.
+bool LoadEncipheredJpeg(OBitmap& bitmap, const uint8_t* stored, size_t storedLength, size_t plainLength,
+                        const DesKey& key);
+
+// JPEG encoding for the data builder and tests. pixels: rows from the top, components bytes per pixel
+// (1 grey, 3 red-green-blue, 4 CMYK); quality 1..100.
+bool EncodeJpeg(const uint8_t* pixels, int width, int height, int components, int quality,
+                std::vector<uint8_t>& out);
+bool EncodeJpeg(const OBitmap& bitmap, int quality, std::vector<uint8_t>& out);
+
+// What the memory data source hands the decoder on each of its first fills (so its end-of-data behaviour
+// can be checked without a decoder in between).
+std::vector<std::vector<uint8_t>> JpegSourceFills(const uint8_t* block, size_t length, int fills);

@@ -1,0 +1,265 @@
+#include "engine/graphics/jpeg.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <random>
+
+#include "engine/cipher/keys.h"
+#include "engine/graphics/bitmap.h"
+
+namespace {
+
+using Bytes = std::vector<uint8_t>;
+
+Bytes RgbImage(int w, int h, const std::function<uint32_t(int, int)>& colour) {
+    Bytes rgb;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const uint32_t c = colour(x, y);
+            rgb.insert(rgb.end(), {static_cast<uint8_t>(c >> 16), static_cast<uint8_t>(c >> 8),
+                                   static_cast<uint8_t>(c)});
+        }
+    return rgb;
+}
+
+Bytes Encode(const Bytes& pixels, int w, int h, int components, int quality) {
+    Bytes out;
+    EXPECT_TRUE(EncodeJpeg(pixels.data(), w, h, components, quality, out));
+    return out;
+}
+
+// Top half red, bottom half blue: a flipped image or unswapped bytes both show.
+Bytes RedOverBlue() {
+    return Encode(RgbImage(40, 30, [](int, int y) { return y < 15 ? 0xFF0000u : 0x0000FFu; }), 40, 30, 3,
+                  100);
+}
+
+int ChannelDistance(uint32_t a, uint32_t b) {
+    int worst = 0;
+    for (int s = 0; s < 24; s += 8)
+        worst = std::max(worst, std::abs(int(a >> s & 0xFF) - int(b >> s & 0xFF)));
+    return worst;
+}
+
+void ExpectRedOverBlue(const OBitmap& bmp) {
+    ASSERT_EQ(bmp.Width(), 40);
+    ASSERT_EQ(bmp.Height(), 30);
+    for (int y = 0; y < 30; ++y) {
+        if (y >= 12 && y < 18) continue;  // chroma blurs across the edge
+        const uint32_t want = y < 15 ? 0xFF0000u : 0x0000FFu;
+        for (int x = 0; x < 40; x += 7)
+            EXPECT_LE(ChannelDistance(bmp.PixelAt(x, y), want), 12) << x << "," << y;
+    }
+}
+
+// The SOF0 marker's height and width fields.
+void SetDeclaredSize(Bytes& jpeg, int w, int h) {
+    for (size_t i = 0; i + 9 < jpeg.size(); ++i) {
+        if (jpeg[i] == 0xFF && jpeg[i + 1] == 0xC0) {
+            jpeg[i + 5] = static_cast<uint8_t>(h >> 8);
+            jpeg[i + 6] = static_cast<uint8_t>(h);
+            jpeg[i + 7] = static_cast<uint8_t>(w >> 8);
+            jpeg[i + 8] = static_cast<uint8_t>(w);
+            return;
+        }
+    }
+    FAIL() << "no SOF0 marker";
+}
+
+std::filesystem::path TempFile(const std::string& name, const Bytes& bytes) {
+    const auto path = std::filesystem::path(testing::TempDir()) / ("gh_jpeg_" + name);
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+    return path;
+}
+
+TEST(JpegSource, FillSequence) {
+    Bytes block(4100);
+    for (size_t i = 0; i < block.size(); ++i) block[i] = static_cast<uint8_t>(i * 7);
+    const Bytes eoi{0xFF, 0xD9};
+    const struct {
+        size_t length;
+        std::vector<size_t> dataChunks;
+    } cases[] = {{4100, {4096, 4}}, {4096, {4096}}, {1, {1}}};
+    for (const auto& c : cases) {
+        const auto fills = JpegSourceFills(block.data(), c.length, 4);
+        ASSERT_EQ(fills.size(), 4u);
+        size_t offset = 0;
+        for (size_t i = 0; i < 4; ++i) {
+            if (i < c.dataChunks.size()) {
+                ASSERT_EQ(fills[i].size(), c.dataChunks[i]) << c.length << " fill " << i;
+                EXPECT_TRUE(
+                    std::equal(fills[i].begin(), fills[i].end(), block.begin() + std::ptrdiff_t(offset)));
+                offset += c.dataChunks[i];
+            } else {
+                EXPECT_EQ(fills[i], eoi) << c.length << " fill " << i;
+            }
+        }
+    }
+}
+
+TEST(JpegLoad, RowAndByteOrderFromMemoryAndFile) {
+    const Bytes jpeg = RedOverBlue();
+    OBitmap fromMemory;
+    ASSERT_TRUE(LoadJpegMemory(fromMemory, jpeg.data(), jpeg.size()));
+    ExpectRedOverBlue(fromMemory);
+    OBitmap fromFile;
+    ASSERT_TRUE(LoadJpegFile(fromFile, TempFile("redblue.jpg", jpeg).string()));
+    ExpectRedOverBlue(fromFile);
+}
+
+TEST(JpegLoad, EncoderRoundTripWithinCodecError) {
+    const int w = 97, h = 61;  // not a multiple of the block size
+    auto colour = [](int x, int y) {
+        return uint32_t(x * 2) << 16 | uint32_t(y * 4) << 8 | uint32_t((x + y) & 0xFF);
+    };
+    OBitmap source(w, h);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            uint8_t* p = source.Row(y) + x * 3;
+            const uint32_t c = colour(x, y);
+            p[0] = uint8_t(c), p[1] = uint8_t(c >> 8), p[2] = uint8_t(c >> 16);
+        }
+    Bytes jpeg;
+    ASSERT_TRUE(EncodeJpeg(source, 95, jpeg));
+    OBitmap back;
+    ASSERT_TRUE(LoadJpegMemory(back, jpeg.data(), jpeg.size()));
+    ASSERT_EQ(back.Width(), w);
+    ASSERT_EQ(back.Height(), h);
+    int worst = 0;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            worst = std::max(worst, ChannelDistance(back.PixelAt(x, y), colour(x, y)));
+    EXPECT_LE(worst, 16);
+}
+
+TEST(JpegLoad, SameSizeOverwritesInPlaceInsideASharedSection) {
+    auto* section = new DibSection;
+    ASSERT_TRUE(section->Create(120, 30));
+    OBitmap left(40, 30, section), middle(40, 30, section), right(40, 30, section);
+    for (OBitmap* b : {&left, &middle, &right}) {
+        b->fillColor = 0x123456;
+        b->Fill();
+    }
+    const Bytes jpeg = RedOverBlue();
+    ASSERT_TRUE(LoadJpegMemory(middle, jpeg.data(), jpeg.size()));
+    EXPECT_EQ(middle.data->section, section);
+    ExpectRedOverBlue(middle);
+    for (const OBitmap* b : {&left, &right})
+        for (int y = 0; y < 30; ++y)
+            for (int x = 0; x < 40; ++x) ASSERT_EQ(b->PixelAt(x, y), 0x123456u);
+    // The spare row above the section stays untouched as well.
+    const uint8_t* spare = section->bits + ptrdiff_t(30) * section->stride;
+    for (int i = 0; i < 120 * 3; ++i) ASSERT_EQ(spare[i], 0);
+}
+
+TEST(JpegLoad, OtherSizeGetsASectionOfItsOwn) {
+    auto* section = new DibSection;
+    ASSERT_TRUE(section->Create(20, 10));
+    OBitmap small(10, 10, section), neighbour(10, 10, section);
+    neighbour.fillColor = 0xABCDEF;
+    neighbour.Fill();
+    const Bytes jpeg = RedOverBlue();
+    ASSERT_TRUE(LoadJpegMemory(small, jpeg.data(), jpeg.size()));
+    EXPECT_NE(small.data->section, section);
+    ExpectRedOverBlue(small);
+    for (int y = 0; y < 10; ++y)
+        for (int x = 0; x < 10; ++x) ASSERT_EQ(neighbour.PixelAt(x, y), 0xABCDEFu);
+}
+
+TEST(JpegLoad, GreyscaleBecomesThreeEqualChannels) {
+    Bytes grey(32 * 16);
+    for (size_t i = 0; i < grey.size(); ++i) grey[i] = static_cast<uint8_t>(i % 32 * 8);
+    const Bytes jpeg = Encode(grey, 32, 16, 1, 90);
+    OBitmap bmp;
+    ASSERT_TRUE(LoadJpegMemory(bmp, jpeg.data(), jpeg.size()));
+    ASSERT_EQ(bmp.Width(), 32);
+    for (int x = 0; x < 32; ++x) {
+        const uint32_t c = bmp.PixelAt(x, 5);
+        EXPECT_EQ(c >> 16, c & 0xFF);
+        EXPECT_EQ(c >> 8 & 0xFF, c & 0xFF);
+        EXPECT_NEAR(int(c & 0xFF), x * 8, 10);
+    }
+}
+
+// Every refusal before decoding must leave the bitmap as it was.
+TEST(JpegLoad, RefusedInputsLeaveTheBitmapAlone) {
+    Bytes cmyk(16 * 16 * 4, 0x40);
+    Bytes huge = RedOverBlue(), wide = RedOverBlue(), empty = RedOverBlue();
+    SetDeclaredSize(huge, 60000, 60000);
+    SetDeclaredSize(wide, kMaxJpegSide + 1, 8);
+    SetDeclaredSize(empty, 40, 0);
+    Bytes garbage(3000);
+    std::mt19937 rng(5);
+    for (auto& b : garbage) b = static_cast<uint8_t>(rng());
+    const struct {
+        const char* name;
+        Bytes data;
+    } cases[] = {
+        {"cmyk", Encode(cmyk, 16, 16, 4, 90)},
+        {"huge", huge},
+        {"wide", wide},
+        {"zero height", empty},
+        {"garbage", garbage},
+        {"soi only", {0xFF, 0xD8}},
+        {"one byte", {0xFF}},
+    };
+    for (const auto& c : cases) {
+        OBitmap bmp(4, 4);
+        bmp.fillColor = 0x010203;
+        bmp.Fill();
+        EXPECT_FALSE(LoadJpegMemory(bmp, c.data.data(), c.data.size())) << c.name;
+        ASSERT_EQ(bmp.Width(), 4) << c.name;
+        EXPECT_EQ(bmp.PixelAt(3, 3), 0x010203u) << c.name;
+    }
+    OBitmap bmp;
+    const Bytes some = RedOverBlue();
+    EXPECT_FALSE(LoadJpegMemory(bmp, some.data(), 0));
+    EXPECT_FALSE(LoadJpegMemory(bmp, nullptr, 10));
+    EXPECT_FALSE(LoadJpegFile(bmp, TempFile("empty.jpg", {}).string()));
+    EXPECT_FALSE(LoadJpegFile(bmp, "/nonexistent/dir/picture.jpg"));
+}
+
+// Data that ends inside the image still decodes (the source ends it), data that ends before the image
+// fails; no prefix may crash.
+TEST(JpegLoad, EveryTruncation) {
+    const Bytes jpeg = RedOverBlue();
+    size_t firstGood = 0;
+    for (size_t n = 1; n < jpeg.size(); ++n) {
+        OBitmap bmp;
+        const bool ok = LoadJpegMemory(bmp, jpeg.data(), n);
+        if (ok && !firstGood) firstGood = n;
+        if (ok) {
+            EXPECT_EQ(bmp.Width(), 40);
+        }
+    }
+    EXPECT_GT(firstGood, 100u);
+    // Noise makes the scan most of the stream, so its half ends inside the picture.
+    std::mt19937 rng(9);
+    const Bytes noisy =
+        Encode(RgbImage(64, 64, [&](int, int) { return uint32_t(rng() & 0xFFFFFF); }), 64, 64, 3, 90);
+    OBitmap half;
+    EXPECT_TRUE(LoadJpegMemory(half, noisy.data(), noisy.size() / 2));
+    EXPECT_EQ(half.Width(), 64);
+}
+
+TEST(JpegLoad, EncipheredClipFrame) {
+    const Bytes jpeg = RedOverBlue();
+    const Bytes stored = EncipherBuffer(jpeg, kClipFrameKey);
+    OBitmap bmp;
+    ASSERT_TRUE(LoadEncipheredJpeg(bmp, stored.data(), stored.size(), jpeg.size(), kClipFrameKey));
+    ExpectRedOverBlue(bmp);
+    EXPECT_FALSE(LoadEncipheredJpeg(bmp, stored.data(), stored.size(), jpeg.size() - 1, kClipFrameKey));
+    EXPECT_FALSE(LoadEncipheredJpeg(bmp, stored.data(), stored.size(), 0, kClipFrameKey));
+    EXPECT_FALSE(LoadEncipheredJpeg(bmp, stored.data(), stored.size(), jpeg.size(), kHelpTextKey));
+    EXPECT_FALSE(LoadEncipheredJpeg(bmp, stored.data(), stored.size() - 8, jpeg.size(), kClipFrameKey));
+    EXPECT_FALSE(LoadEncipheredJpeg(bmp, stored.data(), 7, jpeg.size(), kClipFrameKey));
+    const Bytes empty = EncipherBuffer({}, kClipFrameKey);
+    EXPECT_FALSE(LoadEncipheredJpeg(bmp, empty.data(), empty.size(), 0, kClipFrameKey));
+}
+
+}  // namespace
