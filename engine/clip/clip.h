@@ -1,0 +1,83 @@
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "engine/graphics/bitmap.h"
+
+class DibSection;
+
+// Frame-script actions carried by each frame's bitmap.
+enum FrameAction : int {
+    kFrameNext = 0,
+    kFrameStop = 1,
+    kFrameExpire = 2,
+    kFrameGoto = 3,
+    kFrameGotoStop = 4,
+    kFrameEvent = 5,
+};
+
+// Where and how a clip's current image was last drawn; kept by the screen's redraw.
+struct TRedrawRecord {
+    int x = 0, y = 0, w = 0, h = 0;
+    bool visible = false;
+    int signature = 0;
+};
+
+// A sprite: frames (bitmaps carrying their script entries) or child animations, never both.
+class OClip {
+public:
+    explicit OClip(DibSection* section = nullptr);
+    OClip(const OClip& source);
+    OClip& operator=(const OClip&) = delete;
+    virtual ~OClip();
+
+    // Replaces the content with a clip file's. False on any fault; the clip keeps what it got so far.
+    virtual bool LoadFromFile(const char* path);
+    // The same from bytes in memory (the file reader and the fuzzer use it).
+    virtual bool LoadFromMemory(const uint8_t* bytes, size_t size);
+    // Shares the source's pixels. Refuses a source with both frames and animations, and itself.
+    virtual void CloneFrom(const OClip* source);
+    virtual void OnFrameEvent(int /*arg1*/, int /*arg2*/) {}
+    virtual void OnExpire() {}
+    virtual void Tick(int elapsedMs);
+    virtual void OnFrameChanged() {}
+
+    void Reset();
+    // Empties frames, animations and layers, then resets; the two always go together so that layer 0 exists.
+    void Clear();
+    void AddFrame(std::unique_ptr<OBitmap> bitmap);
+    OClip* AddAnimation();
+    void SetFrameScript(int action, int arg1, int arg2, int frame, int anim);
+    void SetFrame(int frame, int anim = -1);
+    void SetColorKeyAll(int64_t c);
+
+    bool HasPictures() const { return !frames.empty() || !animations.empty(); }
+    // Layer 0, the current image (may be null).
+    OBitmap* Current() const { return layers.empty() ? nullptr : layers[0]; }
+    // Animation index * 1000 + frame for a clip with animations, else the frame index.
+    int FrameSignature() const;
+    // Picture n of a control: animation n at its first frame.
+    void ShowPicture(int n) { SetFrame(0, n); }
+
+    int width = 0, height = 0;
+    double x = 0, y = 0, z = 0;
+    int currentFrame = 0, frameCount = 0;
+    int currentAnim = 0, animCount = 0;
+    bool visible = true;
+    bool stopped = false;
+    std::vector<std::unique_ptr<OBitmap>> frames;
+    std::vector<std::unique_ptr<OClip>> animations;
+    OClip* parent = nullptr;
+    std::vector<OBitmap*> layers;
+    int lifetime = -1;
+    int frameDelay = 100;
+    TRedrawRecord drawn;
+    int accumulator = 0;
+    DibSection* section = nullptr;
+
+protected:
+    // Empties without resetting; only for Clear and the destructor.
+    void ClearAll();
+};

@@ -1,0 +1,422 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <functional>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "engine/clip/clip.h"
+#include "engine/clip/clip_codec.h"
+#include "engine/clip/clip_format.h"
+#include "engine/graphics/dib_section.h"
+#include "tools/cliplib/clip_writer.h"
+
+using cliplib::ClipFrame;
+using cliplib::ClipWriter;
+
+namespace {
+
+// Stand-ins for the cipher and the JPEG decoder: a key XOR, and a "JPEG" that is "FJPG", width, height and
+// one colour. Enough to drive every branch of the reader.
+std::vector<uint8_t> FakeEncipher(const std::vector<uint8_t>& plain) {
+    std::vector<uint8_t> out = plain;
+    const std::string& key = GetClipFrameKey();
+    for (size_t i = 0; i < out.size(); ++i) out[i] ^= static_cast<uint8_t>(key[i % key.size()]);
+    return out;
+}
+
+std::vector<uint8_t> FakeJpeg(uint32_t w, uint32_t h, uint32_t rgb) {
+    std::vector<uint8_t> v = {'F', 'J', 'P', 'G'};
+    for (uint32_t x : {w, h, rgb})
+        for (int i = 0; i < 4; ++i) v.push_back(static_cast<uint8_t>(x >> (8 * i)));
+    return v;
+}
+
+uint32_t Le(const uint8_t* p) { return p[0] | p[1] << 8 | p[2] << 16 | uint32_t{p[3]} << 24; }
+
+ClipJpegCodec FakeCodec() {
+    ClipJpegCodec c;
+    c.decipher = [](const uint8_t* in, size_t n, uint8_t* out, size_t room, std::string_view key) -> size_t {
+        if (n > room) return 0;
+        for (size_t i = 0; i < n; ++i) out[i] = in[i] ^ static_cast<uint8_t>(key[i % key.size()]);
+        return n;
+    };
+    c.decode = [](OBitmap& b, const uint8_t* p, size_t n) {
+        if (n != 16 || std::memcmp(p, "FJPG", 4) != 0) return false;
+        const int w = static_cast<int>(Le(p + 4)), h = static_cast<int>(Le(p + 8));
+        if (w != b.Width() || h != b.Height()) {
+            if (!b.Create(w, h)) return false;
+        }
+        b.fillColor = Le(p + 12);
+        b.Fill();
+        return true;
+    };
+    return c;
+}
+
+class ClipFileTest : public ::testing::Test {
+protected:
+    void SetUp() override { SetClipJpegCodec(FakeCodec()); }
+    void TearDown() override { SetClipJpegCodec({}); }
+
+    static bool Load(OClip& c, const std::vector<uint8_t>& bytes) { return c.LoadFromMemory(bytes.data(), bytes.size()); }
+    static int AddJpeg(ClipWriter& w, uint32_t bw, uint32_t bh, uint32_t rgb, std::vector<uint8_t> mask = {}) {
+        const auto plain = FakeJpeg(bw, bh, rgb);
+        return w.AddJpeg(bw, bh, static_cast<uint32_t>(plain.size()), FakeEncipher(plain), std::move(mask));
+    }
+};
+
+// Pixels of a w x h picture, B, G, R, top row first, each pixel its own colour (index i -> 0x0i0i0i + base).
+std::vector<uint8_t> Pattern(uint32_t w, uint32_t h, uint8_t base) {
+    std::vector<uint8_t> px;
+    for (uint32_t i = 0; i < w * h; ++i)
+        for (int c = 0; c < 3; ++c) px.push_back(static_cast<uint8_t>(base + i * 3 + c));
+    return px;
+}
+
+// A file with every record kind: raw, raw + mask, JPEG, JPEG + mask, two animations with scripts.
+ClipWriter Everything() {
+    ClipWriter w;
+    w.AddRaw(2, 2, Pattern(2, 2, 10));
+    w.AddRawMasked(3, 2, Pattern(3, 2, 50), {0, 255, 128, 1, 2, 3});
+    {
+        const auto plain = FakeJpeg(4, 3, 0x112233);
+        w.AddJpeg(4, 3, static_cast<uint32_t>(plain.size()), FakeEncipher(plain));
+    }
+    {
+        const auto plain = FakeJpeg(2, 2, 0x445566);
+        w.AddJpeg(2, 2, static_cast<uint32_t>(plain.size()), FakeEncipher(plain), {9, 8, 7, 6});
+    }
+    auto& a0 = w.AddAnimation();
+    a0.push_back({1, 2, 0, -1, kFrameNext, 0, 0});
+    a0.push_back({-3, 4, 1, 0x00FF00, kFrameGoto, 0, 1});
+    auto& a1 = w.AddAnimation();
+    a1.push_back({0, 0, 2, -2, kFrameStop, 0, 0});
+    a1.push_back({0, 0, 3, 0x1000000, kFrameEvent, 5, 6});
+    a1.push_back({0, 0, 0, -1, kFrameGotoStop, 1, 1000});
+    return w;
+}
+
+TEST_F(ClipFileTest, EveryRecordKindRoundTrips) {
+    OClip c;
+    ASSERT_TRUE(Load(c, Everything().Bytes()));
+    ASSERT_EQ(c.animations.size(), 2u);
+    EXPECT_EQ(c.width, 4);
+    EXPECT_EQ(c.height, 3);
+    const OClip& a0 = *c.animations[0];
+    const OClip& a1 = *c.animations[1];
+    ASSERT_EQ(a0.frames.size(), 2u);
+    ASSERT_EQ(a1.frames.size(), 3u);
+    // The parent shows the first frame of the animation filled last.
+    EXPECT_EQ(c.Current(), a1.frames[0].get());
+
+    const OBitmap& raw = *a0.frames[0];
+    EXPECT_EQ(raw.drawOffsetX, 1);
+    EXPECT_EQ(raw.drawOffsetY, 2);
+    // File rows A B / C D: A at (0, 0), C at (0, 1).
+    EXPECT_EQ(raw.PixelAt(0, 0), 0x0C0B0Au);
+    EXPECT_EQ(raw.PixelAt(1, 0), 0x0F0E0Du);
+    EXPECT_EQ(raw.PixelAt(0, 1), 0x121110u);
+    EXPECT_EQ(static_cast<uint32_t>(raw.colorKey), raw.PixelAt(0, 0));
+
+    const OBitmap& masked = *a0.frames[1];
+    EXPECT_EQ(masked.drawOffsetX, -3);
+    EXPECT_EQ(masked.colorKey, 0x00FF00);
+    EXPECT_EQ(masked.frameAction, kFrameGoto);
+    EXPECT_EQ(masked.frameArg2, 1);
+    ASSERT_TRUE(masked.data->mask);
+    EXPECT_EQ(masked.MaskRow(0)[1], 255);
+    EXPECT_EQ(masked.MaskRow(1)[0], 1);
+
+    const OBitmap& jpeg = *a1.frames[0];
+    EXPECT_EQ(jpeg.PixelAt(3, 2), 0x112233u);
+    EXPECT_EQ(jpeg.colorKey, -1);
+    EXPECT_EQ(jpeg.frameAction, kFrameStop);
+    const OBitmap& jpegMask = *a1.frames[1];
+    EXPECT_EQ(jpegMask.PixelAt(0, 0), 0x445566u);
+    EXPECT_EQ(static_cast<uint32_t>(jpegMask.colorKey), 0x445566u);
+    EXPECT_EQ(jpegMask.MaskRow(1)[1], 6);
+    EXPECT_EQ(jpegMask.frameArg1, 5);
+    // Bitmap 0 named a second time: a sharing copy.
+    EXPECT_EQ(a1.frames[2]->data, raw.data);
+    EXPECT_EQ(raw.data->extraOwners, 1);
+    EXPECT_EQ(a1.frames[2]->frameAction, kFrameGotoStop);
+
+    // Packed side by side in one section.
+    EXPECT_EQ(raw.data->section, masked.data->section);
+    EXPECT_EQ(masked.data->sectionColumn, 2);
+}
+
+TEST_F(ClipFileTest, AnimationCountShapesTheClip) {
+    ClipWriter none;
+    none.AddSolid(2, 3, 0x010203);
+    none.AddSolid(5, 1, 0x040506);
+    none.AddSolid(1, 4, 0x070809);
+    OClip c;
+    ASSERT_TRUE(Load(c, none.Bytes()));
+    ASSERT_EQ(c.frames.size(), 3u);
+    EXPECT_EQ(c.width, 5);
+    EXPECT_EQ(c.height, 4);
+    EXPECT_EQ(c.frames[2]->colorKey, 0x070809);
+
+    ClipWriter one;
+    one.AddSolid(2, 2, 1);
+    one.AddAnimation() = {{0, 0, 0, -2, 0, 0, 0}, {0, 0, 0, -2, 0, 0, 0}};
+    ASSERT_TRUE(Load(c, one.Bytes()));
+    EXPECT_EQ(c.frames.size(), 2u);
+    EXPECT_TRUE(c.animations.empty());
+
+    // Two frames naming bitmap 3 share it; bitmaps no frame names are deleted (they leave the section).
+    ClipWriter two;
+    for (int i = 0; i < 4; ++i) two.AddSolid(2, 2, static_cast<uint32_t>(i));
+    two.AddAnimation() = {{0, 0, 3, -2, 0, 0, 0}};
+    two.AddAnimation() = {{0, 0, 3, -2, 0, 0, 0}, {0, 0, 0, -2, 0, 0, 0}};
+    ASSERT_TRUE(Load(c, two.Bytes()));
+    ASSERT_EQ(c.animations.size(), 2u);
+    EXPECT_EQ(c.Current(), c.animations[1]->frames[0].get());
+    EXPECT_EQ(c.animations[0]->frames[0]->data->extraOwners, 1);
+    EXPECT_EQ(c.animations[0]->frames[0]->data->section->users, 2);
+}
+
+TEST_F(ClipFileTest, ColourKeyRule) {
+    struct Case {
+        int32_t key;
+        int32_t expected;
+    } cases[] = {{0x00FF00, 0x00FF00}, {0, 0}, {-1, 0x123456}, {0x1000000, 0x123456}, {-2, -1}, {INT32_MIN, -1}};
+    for (const Case& k : cases) {
+        ClipWriter w;
+        w.AddSolid(2, 2, 0x123456);
+        w.AddAnimation() = {{0, 0, 0, k.key, 0, 0, 0}};
+        OClip c;
+        ASSERT_TRUE(Load(c, w.Bytes()));
+        EXPECT_EQ(c.frames[0]->colorKey, k.expected) << k.key;
+    }
+}
+
+TEST_F(ClipFileTest, FileRoundTripAndMissingFile) {
+    const auto path = std::filesystem::temp_directory_path() / "gh_clip_roundtrip.clp";
+    ASSERT_TRUE(Everything().WriteFile(path.string()));
+    OClip c;
+    EXPECT_TRUE(c.LoadFromFile(path.string().c_str()));
+    EXPECT_EQ(c.animations.size(), 2u);
+    std::filesystem::remove(path);
+    EXPECT_FALSE(c.LoadFromFile(path.string().c_str()));
+    EXPECT_FALSE(c.HasPictures());
+    EXPECT_FALSE(c.LoadFromFile(nullptr));
+}
+
+TEST_F(ClipFileTest, EveryTruncationFails) {
+    const auto bytes = Everything().Bytes();
+    for (size_t n = 0; n < bytes.size(); ++n) {
+        OClip c;
+        EXPECT_FALSE(c.LoadFromMemory(bytes.data(), n)) << n;
+    }
+}
+
+TEST_F(ClipFileTest, EverySignatureByteMatters) {
+    const auto good = Everything().Bytes();
+    for (size_t i = 0; i < 12; ++i) {
+        auto bytes = good;
+        bytes[i] ^= 0x20;
+        OClip c;
+        EXPECT_FALSE(Load(c, bytes)) << i;
+    }
+}
+
+void Poke32(std::vector<uint8_t>& b, size_t at, uint32_t v) {
+    for (int i = 0; i < 4; ++i) b[at + i] = static_cast<uint8_t>(v >> (8 * i));
+}
+
+TEST_F(ClipFileTest, DamagedFilesFailCleanly) {
+    struct Case {
+        const char* name;
+        std::function<std::vector<uint8_t>()> make;
+    };
+    auto oneRaw = [](uint32_t w, uint32_t h) {
+        ClipWriter c;
+        c.AddSolid(w, h, 0x445566);
+        return c;
+    };
+    const size_t firstRecord = clipfile::kHeaderSize;
+    const std::vector<Case> cases = {
+        {"bitmap count 1001",
+         [] {
+             ClipWriter c;
+             c.AddSolid(1, 1, 0);
+             c.bitmapCountOverride = 1001;
+             return c.Bytes();
+         }},
+        {"bitmap count past the records", [&] {
+             auto c = oneRaw(2, 2);
+             c.bitmapCountOverride = 2;
+             return c.Bytes();
+         }},
+        {"zero width", [&] {
+             auto b = oneRaw(2, 2).Bytes();
+             Poke32(b, firstRecord, 0);
+             return b;
+         }},
+        {"zero height", [&] {
+             auto b = oneRaw(2, 2).Bytes();
+             Poke32(b, firstRecord + 4, 0);
+             return b;
+         }},
+        {"huge width", [&] {
+             auto b = oneRaw(2, 2).Bytes();
+             Poke32(b, firstRecord, 0xFFFFFFFF);
+             return b;
+         }},
+        {"width times height overflows", [&] {
+             auto b = oneRaw(2, 2).Bytes();
+             Poke32(b, firstRecord, 0x10000);
+             Poke32(b, firstRecord + 4, 0x10000);
+             return b;
+         }},
+        {"pixels bigger than the file", [&] {
+             auto c = oneRaw(2, 2);
+             c.SetNoSharedSection();
+             auto b = c.Bytes();
+             Poke32(b, firstRecord, 4000);
+             Poke32(b, firstRecord + 4, 4000);
+             return b;
+         }},
+        {"shared area narrower than its bitmaps", [&] {
+             ClipWriter c;
+             c.AddSolid(3, 2, 1);
+             c.AddSolid(3, 2, 2);
+             c.SetSharedSection(5, 2);
+             return c.Bytes();
+         }},
+        {"shared area lower than a bitmap", [&] {
+             auto c = oneRaw(2, 3);
+             c.SetSharedSection(2, 2);
+             return c.Bytes();
+         }},
+        {"huge shared area", [&] {
+             auto c = oneRaw(2, 2);
+             c.SetSharedSection(0xFFFF, 0xFFFF);
+             return c.Bytes();
+         }},
+        {"mask past the end", [] {
+             ClipWriter c;
+             c.AddRawMasked(2, 2, std::vector<uint8_t>(12), {0, 0, 0});
+             return c.Bytes();
+         }},
+        {"JPEG stored length past the end", [] {
+             ClipWriter c;
+             const auto plain = FakeJpeg(2, 2, 1);
+             c.AddJpeg(2, 2, 16, FakeEncipher(plain));
+             auto b = c.Bytes();
+             Poke32(b, clipfile::kHeaderSize + 16, 0x7FFFFFF0);
+             return b;
+         }},
+        {"JPEG stored length zero", [] {
+             ClipWriter c;
+             c.AddJpeg(2, 2, 0, {});
+             return c.Bytes();
+         }},
+        {"JPEG plain length differs", [] {
+             ClipWriter c;
+             const auto plain = FakeJpeg(2, 2, 1);
+             c.AddJpeg(2, 2, 17, FakeEncipher(plain));
+             return c.Bytes();
+         }},
+        {"JPEG mismatch after a good block", [] {
+             ClipWriter c;
+             const auto plain = FakeJpeg(2, 2, 1);
+             c.AddJpeg(2, 2, 16, FakeEncipher(plain));
+             c.AddJpeg(2, 2, 15, FakeEncipher(plain));
+             return c.Bytes();
+         }},
+        {"JPEG that does not decode", [] {
+             ClipWriter c;
+             c.AddJpeg(2, 2, 4, FakeEncipher({1, 2, 3, 4}));
+             return c.Bytes();
+         }},
+        {"JPEG with mask whose size differs from its frame", [] {
+             ClipWriter c;
+             const auto plain = FakeJpeg(3, 3, 1);
+             c.AddJpeg(2, 2, 16, FakeEncipher(plain), {0, 0, 0, 0});
+             return c.Bytes();
+         }},
+        {"bitmap index -1", [&] {
+             auto c = oneRaw(2, 2);
+             c.AddAnimation() = {{0, 0, -1, -1, 0, 0, 0}};
+             return c.Bytes();
+         }},
+        {"bitmap index = count", [&] {
+             auto c = oneRaw(2, 2);
+             c.AddAnimation() = {{0, 0, 1, -1, 0, 0, 0}};
+             return c.Bytes();
+         }},
+        {"huge animation count", [&] {
+             auto c = oneRaw(2, 2);
+             c.AddAnimation() = {{0, 0, 0, -1, 0, 0, 0}};
+             c.animationCountOverride = 0x7FFFFFFF;
+             return c.Bytes();
+         }},
+        {"huge frame count", [&] {
+             auto c = oneRaw(2, 2);
+             c.AddAnimation() = {{0, 0, 0, -1, 0, 0, 0}};
+             auto b = c.Bytes();
+             Poke32(b, b.size() - clipfile::kFrameRecordSize - 4, 0x7FFFFFFF);
+             return b;
+         }},
+    };
+    for (const auto& tc : cases) {
+        SCOPED_TRACE(tc.name);
+        OClip c;
+        EXPECT_FALSE(Load(c, tc.make()));
+    }
+}
+
+TEST_F(ClipFileTest, JpegNeedsTheCodecAndMayChangeSize) {
+    ClipWriter w;
+    AddJpeg(w, 2, 2, 0x0A0B0C);
+    {
+        // Decodes larger than its record: re-created on its own.
+        const auto plain = FakeJpeg(5, 3, 0x010101);
+        w.AddJpeg(2, 2, static_cast<uint32_t>(plain.size()), FakeEncipher(plain));
+    }
+    OClip c;
+    ASSERT_TRUE(Load(c, w.Bytes()));
+    ASSERT_EQ(c.frames.size(), 2u);
+    EXPECT_EQ(c.frames[1]->Width(), 5);
+    EXPECT_EQ(c.frames[1]->PixelAt(4, 2), 0x010101u);
+    EXPECT_EQ(c.frames[0]->PixelAt(1, 1), 0x0A0B0Cu);
+    EXPECT_NE(c.frames[0]->data->section, c.frames[1]->data->section);
+
+    SetClipJpegCodec({});
+    EXPECT_FALSE(Load(c, w.Bytes()));
+}
+
+TEST_F(ClipFileTest, FailureKeepsWhatWasLoaded) {
+    ClipWriter w;
+    w.AddSolid(2, 2, 1);
+    w.AddSolid(2, 2, 2);
+    w.AddAnimation() = {{0, 0, 0, -1, 0, 0, 0}};
+    w.AddAnimation() = {{0, 0, 1, -1, 0, 0, 0}, {0, 0, 9, -1, 0, 0, 0}};
+    OClip c;
+    EXPECT_FALSE(Load(c, w.Bytes()));
+    ASSERT_EQ(c.animations.size(), 2u);
+    EXPECT_EQ(c.animations[0]->frames.size(), 1u);
+    EXPECT_EQ(c.animations[1]->frames.size(), 1u);
+
+    // Counts below 1 read nothing.
+    ClipWriter neg;
+    neg.AddSolid(2, 2, 1);
+    neg.animationCountOverride = -3;
+    EXPECT_TRUE(Load(c, neg.Bytes()));
+    EXPECT_FALSE(c.HasPictures());
+}
+
+TEST_F(ClipFileTest, ThousandBitmapsLoad) {
+    ClipWriter w;
+    for (int i = 0; i < 1000; ++i) w.AddSolid(1, 1, static_cast<uint32_t>(i));
+    OClip c;
+    ASSERT_TRUE(Load(c, w.Bytes()));
+    EXPECT_EQ(c.frames.size(), 1000u);
+}
+
+}  // namespace

@@ -1,0 +1,431 @@
+#include "engine/screen/engine.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/window/window.h"
+#include "platform/keys.h"
+
+TActiveScreen gActiveScreen;
+
+namespace {
+
+// Truncation toward zero that stays defined for any position an owner may set.
+int Trunc(double v) {
+    if (!(v > -1e9)) return -1000000000;
+    if (v > 1e9) return 1000000000;
+    return static_cast<int>(v);
+}
+
+// Where a layer of a clip is drawn: the sum in floating point, then truncated. The redraw record uses the
+// same value, so that the recorded area is exactly where the pixels went.
+int LayerX(const OClip& c, const OBitmap& b) { return Trunc(b.drawOffsetX + c.x); }
+int LayerY(const OClip& c, const OBitmap& b) { return Trunc(b.drawOffsetY + c.y); }
+
+bool Overlap(const ORect& a, const ORect& b) {
+    return a.bottom > b.top && a.left < b.right && a.top < b.bottom && a.right > b.left;
+}
+
+ORect Intersect(const ORect& a, const ORect& b) {
+    return {std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right),
+            std::min(a.bottom, b.bottom)};
+}
+
+struct Geometry {
+    int x, y, w, h;
+};
+
+Geometry CurrentGeometry(const OClip& c) {
+    const OBitmap* b = c.Current();
+    if (!b) return {Trunc(c.x), Trunc(c.y), 0, 0};
+    return {LayerX(c, *b), LayerY(c, *b), b->Width(), b->Height()};
+}
+
+void DrawLayers(OBitmap& target, const OClip& c) {
+    for (const OBitmap* layer : c.layers)
+        if (layer) target.Draw(layer, LayerX(c, *layer), LayerY(c, *layer));
+}
+
+}  // namespace
+
+OEngine::OEngine(OWindow* window, int px, int py, int w, int h) : window_(window) { SetRect(px, py, w, h); }
+
+OEngine::~OEngine() {
+    Unlink();
+    if (gActiveScreen.pressTarget == this) gActiveScreen.pressTarget = nullptr;
+    backBuffer_.reset();
+    RemoveAllClips(true);
+}
+
+std::vector<std::unique_ptr<OClip>> OEngine::RemoveAllClips(bool destroy) {
+    controls_.clear();
+    std::vector<std::unique_ptr<OClip>> out;
+    if (!destroy) out = std::move(clips_);
+    clips_.clear();
+    return out;
+}
+
+bool OEngine::IsControl(const OClip* clip) const {
+    return std::any_of(controls_.begin(), controls_.end(),
+                       [clip](const OClipControl* c) { return static_cast<const OClip*>(c) == clip; });
+}
+
+std::unique_ptr<OClip> OEngine::RemoveClip(OClip* clip, bool destroy) {
+    auto it = std::find_if(clips_.begin(), clips_.end(), [clip](const auto& p) { return p.get() == clip; });
+    if (it == clips_.end()) return nullptr;
+    InvalidateClip(clip);
+    std::unique_ptr<OClip> owned = std::move(*it);
+    clips_.erase(it);
+    // A control must never outlive its place in the control list.
+    std::erase_if(controls_, [clip](OClipControl* c) { return static_cast<OClip*>(c) == clip; });
+    if (destroy) owned.reset();
+    return owned;
+}
+
+std::unique_ptr<OClip> OEngine::RemoveControl(OClipControl* control, bool destroy) {
+    return RemoveClip(control, destroy);
+}
+
+OClip* OEngine::AddClip(std::unique_ptr<OClip> clip) {
+    if (!clip || !clip->HasPictures()) return nullptr;
+    clip->drawn.visible = false;
+    clips_.push_back(std::move(clip));
+    return clips_.back().get();
+}
+
+OClipControl* OEngine::AddControl(std::unique_ptr<OClipControl> control) {
+    if (!control || !control->HasPictures()) return nullptr;
+    // Also for a control that was on a screen before: it is painted when it comes back.
+    control->drawn.visible = false;
+    OClipControl* p = control.get();
+    clips_.push_back(std::move(control));
+    controls_.push_back(p);
+    return p;
+}
+
+void OEngine::SetRect(int px, int py, int w, int h) {
+    x = px;
+    y = py;
+    width = w;
+    height = h;
+    if (backBuffer_) backBuffer_ = std::make_unique<OBitmap>(width, height);
+}
+
+void OEngine::SetClipVisible(OClip* clip, bool on) {
+    if (clip) clip->visible = on;
+}
+
+void OEngine::InvalidateClip(const OClip* clip) {
+    if (!clip) return;
+    const int cx = Trunc(clip->x), cy = Trunc(clip->y);
+    const int w = std::max(clip->width, clip->drawn.w), h = std::max(clip->height, clip->drawn.h);
+    dirty_.push_back({std::min(clip->drawn.x, cx), std::min(clip->drawn.y, cy), std::max(clip->drawn.x, cx) + w,
+                      std::max(clip->drawn.y, cy) + h});
+}
+
+// ---- input -------------------------------------------------------------------------------------------------
+
+OClipControl* OEngine::OnMouseMove(int wx, int wy) {
+    const int lx = wx - x, ly = wy - y;
+    OClipControl* result = nullptr;
+    for (size_t i = 0; i < controls_.size(); ++i) {
+        OClipControl* c = controls_[i];
+        if (c->visible && c->OnMouseMove(lx, ly, leftHeld)) result = c;
+    }
+    return result;
+}
+
+OClipControl* OEngine::OnLButtonDown(int wx, int wy) {
+    const int lx = wx - x, ly = wy - y;
+    leftHeld = true;
+    OClipControl* result = nullptr;
+    for (size_t i = 0; i < controls_.size(); ++i) {
+        OClipControl* c = controls_[i];
+        if (c->visible && c->OnLButtonDown(lx, ly)) result = c;
+    }
+    return result;
+}
+
+OClipControl* OEngine::OnLButtonUp(int wx, int wy) {
+    const int lx = wx - x, ly = wy - y;
+    leftHeld = false;
+    OClipControl* result = nullptr;
+    for (size_t i = 0; i < controls_.size(); ++i) {
+        OClipControl* c = controls_[i];
+        if (c->visible && c->OnLButtonUp(lx, ly)) {
+            result = c;
+            if (c->pressed) {
+                // The handler may delete c: it is returned, never touched again.
+                OnButtonClick(c);
+                return result;
+            }
+        }
+        c->pressed = false;
+    }
+    return result;
+}
+
+int OEngine::OnKeyDown(int key, int mods) {
+    if (key == vk::Tab) {
+        for (size_t i = 0; i < controls_.size(); ++i) {
+            if (!controls_[i]->keyboardFocus) continue;
+            controls_[i]->SetFocus(false);
+            const size_t next = i + 1 < controls_.size() ? i + 1 : 0;
+            controls_[next]->SetFocus(true);
+            if (next <= i) break;
+            i = next;
+        }
+        return 0;
+    }
+    const bool paste = (key == 'V' && (mods & kModCtrl)) ||
+                       ((key == vk::Insert || key == vk::Numpad0) && (mods & kModShift));
+    if (paste) {
+        char buffer[100] = {};
+        if (window_) window_->GetClipboardText(buffer, 99);
+        for (const char* p = buffer; *p; ++p)
+            for (size_t i = 0; i < controls_.size(); ++i)
+                if (controls_[i]->keyboardFocus) controls_[i]->OnChar(static_cast<signed char>(*p), 0);
+        return 0;
+    }
+    for (size_t i = 0; i < controls_.size(); ++i)
+        if (controls_[i]->keyboardFocus) controls_[i]->OnKeyDown(key, mods);
+    return 0;
+}
+
+void OEngine::OnChar(signed char ch, int mods) {
+    for (size_t i = 0; i < controls_.size(); ++i)
+        if (controls_[i]->keyboardFocus) controls_[i]->OnChar(ch, mods);
+}
+
+// ---- screen stack ------------------------------------------------------------------------------------------
+
+bool OEngine::InStackBelow(OEngine* top) const {
+    // The guard also ends a walk round a cycle that older code might have left.
+    int guard = 0;
+    for (OEngine* s = top ? top->covered_ : nullptr; s && guard < 1000; s = s->covered_, ++guard)
+        if (s == this) return true;
+    return false;
+}
+
+void OEngine::Rehover() {
+    if (!window_) return;
+    int cx = 0, cy = 0;
+    window_->GetCursorPos(cx, cy);
+    OnMouseMove(cx, cy);
+}
+
+bool OEngine::Show(OEngine** slot) {
+    if (!slot) return false;
+    if (*slot != this && InStackBelow(*slot)) return false;
+    backBuffer_ = std::make_unique<OBitmap>(width, height);
+    if (*slot != this) {
+        slot_ = slot;
+        covered_ = *slot;
+        *slot = this;
+        if (covered_) covered_->skipNextRedraw = true;
+    }
+    SortClipsByDepth();
+    RedrawAll();
+    Rehover();
+    return true;
+}
+
+void OEngine::Unlink() {
+    if (!slot_) return;
+    if (*slot_ == this) {
+        *slot_ = covered_;
+    } else {
+        int guard = 0;
+        for (OEngine* s = *slot_; s && guard < 1000; s = s->covered_, ++guard) {
+            if (s->covered_ == this) {
+                s->covered_ = covered_;
+                break;
+            }
+        }
+    }
+    covered_ = nullptr;
+    slot_ = nullptr;
+}
+
+void OEngine::Close(int result) {
+    backBuffer_.reset();
+    if (!covered_ || !slot_) return;
+    if (*slot_ != this) {
+        // Not on top: leave the real top current and close the gap below it.
+        Unlink();
+        skipNextRedraw = true;
+        return;
+    }
+    OEngine* below = covered_;
+    *slot_ = below;
+    below->RedrawAll();
+    below->Rehover();
+    // Links cleared before the handler runs, so that it may show this screen again.
+    covered_ = nullptr;
+    slot_ = nullptr;
+    skipNextRedraw = true;
+    below->OnChildClosed(this, result);
+}
+
+void OEngine::RedrawCoveredScreens(OEngine* screen) {
+    if (!screen) return;
+    std::vector<OEngine*> below;
+    for (OEngine* s = screen->covered_; s && below.size() < 1000; s = s->covered_) {
+        if (std::find(below.begin(), below.end(), s) != below.end() || s == screen) break;
+        below.push_back(s);
+    }
+    for (auto it = below.rbegin(); it != below.rend(); ++it) (*it)->RedrawAll();
+}
+
+// ---- tick and redraw ---------------------------------------------------------------------------------------
+
+void OEngine::Tick(int elapsedMs) {
+    for (size_t i = 0; i < clips_.size();) {
+        OClip* c = clips_[i].get();
+        c->Tick(elapsedMs);
+        if (c->lifetime != 0) {
+            ++i;
+            continue;
+        }
+        OnClipRemoved(c);
+        // The handler may have removed the clip itself.
+        if (i < clips_.size() && clips_[i].get() == c) {
+            c->OnExpire();
+            RemoveClip(c, true);
+        }
+    }
+    if (skipNextRedraw) {
+        skipNextRedraw = false;
+        return;
+    }
+    if (redrawMode == kRedrawAll)
+        RedrawAll();
+    else if (redrawMode == kRedrawDirty)
+        RedrawDirtyRects();
+}
+
+void OEngine::RedrawAll() {
+    if (!backBuffer_) return;
+    OBitmap& back = *backBuffer_;
+    back.fillColor = backgroundColor;
+    back.Fill();
+    for (const auto& cp : clips_) {
+        OClip& c = *cp;
+        const Geometry g = CurrentGeometry(c);
+        c.drawn.x = g.x;
+        c.drawn.y = g.y;
+        c.drawn.w = g.w;
+        c.drawn.h = g.h;
+        // The record now says what the back buffer shows, so that a change right after (a fresh clip hidden
+        // before the first dirty redraw) is still found.
+        c.drawn.visible = c.visible;
+        c.drawn.signature = c.FrameSignature();
+        if (c.visible) DrawLayers(back, c);
+    }
+    if (present && window_) window_->BlitBitmap(&back, x, y);
+    // Everything is painted: what was queued is done (a screen that redraws whole never grows its list).
+    dirty_.clear();
+}
+
+void OEngine::AddRectMerged(std::vector<ORect>& list, ORect r) {
+    for (size_t i = 0; i < list.size();) {
+        const ORect q = list[i];
+        if (Overlap(q, r)) {
+            r = {std::min(q.left, r.left), std::min(q.top, r.top), std::max(q.right, r.right),
+                 std::max(q.bottom, r.bottom)};
+            list.erase(list.begin() + static_cast<ptrdiff_t>(i));
+        } else {
+            ++i;
+        }
+    }
+    if (!r.IsEmpty()) list.push_back(r);
+}
+
+void OEngine::CollectDirtyRects(OClip* clip, std::vector<ORect>& list) {
+    OClip& c = *clip;
+    const Geometry g = CurrentGeometry(c);
+    const int sig = c.FrameSignature();
+    TRedrawRecord& d = c.drawn;
+    const bool changed =
+        g.x != d.x || g.y != d.y || g.w != d.w || g.h != d.h || sig != d.signature || c.visible != d.visible;
+    if (changed) {
+        if (d.visible) AddRectMerged(list, {d.x, d.y, d.x + d.w, d.y + d.h});
+        AddRectMerged(list, {g.x, g.y, g.x + g.w, g.y + g.h});
+    }
+    d.x = g.x;
+    d.y = g.y;
+    d.w = g.w;
+    d.h = g.h;
+    d.visible = c.visible;
+    d.signature = sig;
+}
+
+void OEngine::RedrawDirtyRects() {
+    if (!backBuffer_) return;
+    OBitmap& back = *backBuffer_;
+    for (const auto& c : clips_) CollectDirtyRects(c.get(), dirty_);
+    back.fillColor = backgroundColor;
+    for (const ORect& r : dirty_) {
+        back.Fill(&r);
+        for (const auto& cp : clips_) {
+            const OClip& c = *cp;
+            const OBitmap* l0 = c.Current();
+            if (!c.visible || !l0) continue;
+            const ORect area{c.drawn.x, c.drawn.y, c.drawn.x + std::max(c.width, c.drawn.w),
+                             c.drawn.y + std::max(c.height, c.drawn.h)};
+            if (!Overlap(area, r)) continue;
+            const ORect in = Intersect(area, r);
+            const int lx = LayerX(c, *l0), ly = LayerY(c, *l0);
+            const ORect layer{lx, ly, lx + l0->Width(), ly + l0->Height()};
+            if (!Overlap(layer, in)) continue;
+            const ORect part = Intersect(layer, in);
+            if (c.layers.size() == 1) {
+                const ORect src{part.left - lx, part.top - ly, part.right - lx, part.bottom - ly};
+                back.Draw(l0, lx, ly, &src);
+            } else {
+                DrawLayers(back, c);
+            }
+        }
+    }
+    if (present && window_) {
+        // Only the part on the screen: outside it the back buffer has no pixels to give.
+        const ORect screen{0, 0, back.Width(), back.Height()};
+        for (const ORect& r : dirty_) {
+            if (!Overlap(r, screen)) continue;
+            const ORect part = Intersect(r, screen);
+            window_->BlitBitmap(&back, x, y, &part);
+        }
+    }
+    dirty_.clear();
+}
+
+void OEngine::SortClipsByDepth() {
+    if (clips_.empty()) return;
+    std::vector<const OClip*> before;
+    before.reserve(clips_.size());
+    for (const auto& c : clips_) before.push_back(c.get());
+    std::stable_sort(clips_.begin(), clips_.end(), [](const auto& a, const auto& b) { return a->z > b->z; });
+    // A clip whose place in the order changed may now cover or be covered differently: repaint where it was
+    // drawn (a move since then is found by the next collection as usual).
+    for (size_t i = 0; i < clips_.size(); ++i) {
+        const OClip& c = *clips_[i];
+        if (before[i] != &c && c.drawn.visible)
+            AddRectMerged(dirty_, {c.drawn.x, c.drawn.y, c.drawn.x + c.drawn.w, c.drawn.y + c.drawn.h});
+    }
+}
+
+// ---- main-window routing -----------------------------------------------------------------------------------
+
+OClipControl* RouteButtonDown(bool left, int px, int py) {
+    OEngine* s = gActiveScreen.current;
+    OClipControl* hit = nullptr;
+    if (s) hit = left ? s->OnLButtonDown(px, py) : s->OnRButtonDown(px, py);
+    gActiveScreen.pressTarget = gActiveScreen.current;
+    return hit;
+}
+
+OClipControl* RouteButtonUp(bool left, int px, int py) {
+    OEngine* s = gActiveScreen.current;
+    if (!s || s != gActiveScreen.pressTarget) return nullptr;
+    return left ? s->OnLButtonUp(px, py) : s->OnRButtonUp(px, py);
+}

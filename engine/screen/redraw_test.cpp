@@ -1,0 +1,334 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "engine/clip/clip_testing.h"
+#include "engine/controls/clip_edit.h"
+#include "engine/screen/engine.h"
+#include "engine/screen/screen_testing.h"
+#include "platform/headless/headless.h"
+#include "platform/keys.h"
+
+using cliptest::AddSolidFrames;
+using cliptest::Solid;
+
+namespace {
+
+ORect R(int l, int t, int r, int b) { return {l, t, r, b}; }
+
+TEST(DirtyRects, MergingTable) {
+    struct Case {
+        const char* name;
+        std::vector<ORect> list;
+        ORect add;
+        std::vector<ORect> expected;
+    };
+    // r = (0, 0, 5, 5) overlaps a; only r grown by a reaches b.
+    const ORect a = R(0, 0, 30, 10), b = R(25, 5, 35, 15);
+    const std::vector<Case> cases = {
+        {"touching edges stay apart", {R(0, 0, 10, 10)}, R(10, 0, 20, 10), {R(0, 0, 10, 10), R(10, 0, 20, 10)}},
+        {"touching corners stay apart", {R(0, 0, 10, 10)}, R(10, 10, 20, 20), {R(0, 0, 10, 10), R(10, 10, 20, 20)}},
+        {"overlap merges", {R(0, 0, 10, 10)}, R(5, 5, 15, 15), {R(0, 0, 15, 15)}},
+        // r overlaps a, and b only once it has absorbed a.
+        {"A then B absorbs both", {a, b}, R(0, 0, 5, 5), {R(0, 0, 35, 15)}},
+        {"B then A absorbs only A", {b, a}, R(0, 0, 5, 5), {b, a}},
+        {"an empty rectangle is not added", {a}, R(40, 30, 40, 40), {a}},
+        {"others keep their order", {R(50, 50, 60, 60), a, R(70, 70, 80, 80)}, R(28, 8, 32, 12),
+         {R(50, 50, 60, 60), R(70, 70, 80, 80), R(0, 0, 32, 12)}},
+    };
+    for (const auto& tc : cases) {
+        SCOPED_TRACE(tc.name);
+        std::vector<ORect> list = tc.list;
+        OEngine::AddRectMerged(list, tc.add);
+        EXPECT_EQ(list, tc.expected);
+    }
+}
+
+class RedrawTest : public screentest::WindowFixture {
+protected:
+    // The screen at (30, 20) in the window, 200 x 150.
+    OEngine& MakeScreen(int mode = OEngine::kRedrawDirty) {
+        screen = std::make_unique<OEngine>(&window, 30, 20, 200, 150);
+        screen->redrawMode = mode;
+        screen->backgroundColor = 0x203040;
+        return *screen;
+    }
+    OClip* AddSolid(int w, int h, uint32_t rgb, double px, double py, int frames = 1) {
+        auto c = std::make_unique<OClip>();
+        AddSolidFrames(*c, frames, w, h, rgb);
+        c->x = px;
+        c->y = py;
+        return screen->AddClip(std::move(c));
+    }
+    // What a full redraw of the scene shows, drawn independently of the screen's own records.
+    std::vector<uint32_t> Reference() const {
+        OBitmap ref(screen->width, screen->height);
+        ref.fillColor = screen->backgroundColor;
+        ref.Fill();
+        for (const auto& c : screen->Clips()) {
+            if (!c->visible) continue;
+            for (const OBitmap* l : c->layers)
+                if (l) ref.Draw(l, static_cast<int>(l->drawOffsetX + c->x), static_cast<int>(l->drawOffsetY + c->y));
+        }
+        std::vector<uint32_t> out;
+        for (int py = 0; py < ref.Height(); ++py)
+            for (int px = 0; px < ref.Width(); ++px) out.push_back(ref.PixelAt(px, py));
+        return out;
+    }
+    std::vector<uint32_t> Window() const {
+        const auto& fb = headless::WindowPixels();
+        std::vector<uint32_t> out;
+        for (int py = 0; py < screen->height; ++py)
+            for (int px = 0; px < screen->width; ++px) out.push_back(fb.At(screen->x + px, screen->y + py));
+        return out;
+    }
+    // The first differing pixel, for a readable failure.
+    std::string Diff() const {
+        const auto a = Window(), b = Reference();
+        for (size_t i = 0; i < a.size(); ++i)
+            if (a[i] != b[i])
+                return "(" + std::to_string(i % screen->width) + "," + std::to_string(i / screen->width) +
+                       ") window " + std::to_string(a[i]) + " reference " + std::to_string(b[i]);
+        return "";
+    }
+    std::unique_ptr<OEngine> screen;
+    OEngine* current = nullptr;
+};
+
+TEST_F(RedrawTest, ChangeDetection) {
+    MakeScreen();
+    screen->Show(&current);
+    OClip* c = AddSolid(10, 10, 0x111111, 20, 20, 2);
+    std::vector<ORect> list;
+    OEngine::CollectDirtyRects(c, list);
+    EXPECT_EQ(list, (std::vector<ORect>{R(20, 20, 30, 30)}));  // newly added: always collected
+
+    list.clear();
+    OEngine::CollectDirtyRects(c, list);
+    EXPECT_TRUE(list.empty());
+
+    c->SetFrame(1);  // same place: old and new merge into one
+    OEngine::CollectDirtyRects(c, list);
+    EXPECT_EQ(list, (std::vector<ORect>{R(20, 20, 30, 30)}));
+
+    list.clear();
+    c->x = 23;
+    OEngine::CollectDirtyRects(c, list);
+    EXPECT_EQ(list, (std::vector<ORect>{R(20, 20, 33, 30)}));
+
+    list.clear();
+    c->x = 120;
+    OEngine::CollectDirtyRects(c, list);
+    EXPECT_EQ(list, (std::vector<ORect>{R(23, 20, 33, 30), R(120, 20, 130, 30)}));
+
+    list.clear();
+    c->visible = false;  // hiding: old and new area, the same
+    OEngine::CollectDirtyRects(c, list);
+    EXPECT_EQ(list, (std::vector<ORect>{R(120, 20, 130, 30)}));
+    list.clear();
+    c->x = 0;  // moving while hidden: only where it would be now
+    OEngine::CollectDirtyRects(c, list);
+    EXPECT_EQ(list, (std::vector<ORect>{R(0, 20, 10, 30)}));
+}
+
+TEST_F(RedrawTest, RecordMatchesWhereNegativePositionsDraw) {
+    MakeScreen();
+    OClip* c = AddSolid(10, 10, 0xAA0000, -0.5, 2.5);
+    c->frames[0]->drawOffsetX = 3;
+    c->frames[0]->drawOffsetY = -3;
+    screen->Show(&current);
+    EXPECT_EQ(c->drawn.x, 2);   // trunc(3 - 0.5), where the pixels went
+    EXPECT_EQ(c->drawn.y, 0);   // trunc(-3 + 2.5)
+    screen->RemoveClip(c, true);
+    screen->Tick(30);
+    EXPECT_EQ(Diff(), "");
+}
+
+TEST_F(RedrawTest, ExpiryRunsTheCallbacksAndRepaints) {
+    struct Recorder : OEngine {
+        using OEngine::OEngine;
+        void OnClipRemoved(OClip* c) override { log.push_back("removed " + std::to_string(c->lifetime)); }
+        std::vector<std::string> log;
+    };
+    struct Dying : OClip {
+        std::vector<std::string>* log;
+        void OnExpire() override { log->push_back("expire"); }
+        ~Dying() override { log->push_back("deleted"); }
+    };
+    auto s = std::make_unique<Recorder>(&window, 30, 20, 200, 150);
+    s->redrawMode = OEngine::kRedrawDirty;
+    s->backgroundColor = 0x203040;
+    auto d = std::make_unique<Dying>();
+    d->log = &s->log;
+    d->AddFrame(Solid(30, 30, 0xFFFFFF));
+    d->lifetime = 50;
+    s->AddClip(std::move(d));
+    Recorder* r = s.get();
+    screen = std::move(s);
+    screen->Show(&current);
+    screen->Tick(30);
+    EXPECT_TRUE(r->log.empty());
+    screen->Tick(30);
+    EXPECT_EQ(r->log, (std::vector<std::string>{"removed 0", "expire", "deleted"}));
+    EXPECT_TRUE(screen->Clips().empty());
+    EXPECT_EQ(headless::WindowPixels().At(35, 25), 0x203040u);
+}
+
+TEST_F(RedrawTest, SkipFlagPaintsNothingOnce) {
+    MakeScreen();
+    OClip* c = AddSolid(10, 10, 0x111111, 0, 0);
+    screen->Show(&current);
+    c->x = 50;
+    screen->skipNextRedraw = true;
+    const int blits = headless::BlitCount();
+    screen->Tick(30);
+    EXPECT_EQ(headless::BlitCount(), blits);
+    EXPECT_FALSE(screen->skipNextRedraw);
+    screen->Tick(30);
+    EXPECT_GT(headless::BlitCount(), blits);
+    EXPECT_EQ(Diff(), "");
+}
+
+TEST_F(RedrawTest, StableDepthSortAndModeOne) {
+    MakeScreen(OEngine::kRedrawAll);
+    OClip* a = AddSolid(4, 4, 1, 0, 0);
+    OClip* b = AddSolid(4, 4, 2, 0, 0);
+    OClip* c = AddSolid(4, 4, 3, 0, 0);
+    a->z = 5;
+    b->z = 10;
+    c->z = 5;
+    screen->SortClipsByDepth();
+    ASSERT_EQ(screen->Clips().size(), 3u);
+    EXPECT_EQ(screen->Clips()[0].get(), b);
+    EXPECT_EQ(screen->Clips()[1].get(), a);
+    EXPECT_EQ(screen->Clips()[2].get(), c);
+
+    // A screen that redraws whole never piles up dirty rectangles.
+    screen->Show(&current);
+    for (int i = 0; i < 50; ++i) {
+        OClip* n = AddSolid(4, 4, 9, i, i);
+        screen->InvalidateClip(n);
+        screen->RemoveClip(n, true);
+        screen->Tick(30);
+    }
+    EXPECT_TRUE(screen->DirtyRects().empty());
+    EXPECT_EQ(Diff(), "");
+}
+
+// Random scene changes; after every dirty-rectangle tick the window must show exactly what a full redraw of
+// the same scene shows.
+TEST_F(RedrawTest, DirtyRedrawEqualsFullRedrawUnderRandomChanges) {
+    MakeScreen();
+    std::mt19937 rng(12345);
+    auto uni = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
+    auto frac = [&] { return uni(0, 3) * 0.25 * (uni(0, 1) ? 1 : -1); };
+    std::vector<OClip*> live;
+    OClipEdit* edit = nullptr;
+
+    auto addClip = [&] {
+        auto c = std::make_unique<OClip>();
+        const int kind = uni(0, 3);
+        const int w = uni(1, 40), h = uni(1, 40);
+        const uint32_t rgb = static_cast<uint32_t>(uni(0, 0xFFFFFF));
+        if (kind == 0) {
+            AddSolidFrames(*c, uni(1, 4), w, h, rgb);
+        } else if (kind == 1) {  // keyed, masked and offset frames of different sizes
+            for (int f = 0; f < 3; ++f) {
+                auto b = Solid(uni(1, 40), uni(1, 40), rgb + static_cast<uint32_t>(f));
+                b->Row(0)[0] = 0x77;
+                b->SetColorKey(-1);
+                if (uni(0, 1)) {
+                    uint8_t* m = b->AllocAlphaMask();
+                    for (int i = 0; i < b->Width() * b->Height(); ++i) m[i] = static_cast<uint8_t>(uni(0, 255));
+                }
+                b->drawOffsetX = uni(-5, 5);
+                b->drawOffsetY = uni(-5, 5);
+                b->drawMode = uni(0, 1) ? 0 : 128;
+                c->AddFrame(std::move(b));
+            }
+        } else {  // animations with scripts
+            for (int a = 0; a < 2; ++a) {
+                OClip* an = c->AddAnimation();
+                AddSolidFrames(*an, 3, uni(1, 30), uni(1, 30), rgb + static_cast<uint32_t>(a) * 0x40);
+                an->SetFrameScript(kFrameGoto, 0, 1 - a, 2, -1);
+            }
+            c->SetFrame(0, 0);
+        }
+        c->x = uni(-30, 210) + frac();
+        c->y = uni(-30, 160) + frac();
+        c->z = uni(0, 5);
+        live.push_back(screen->AddClip(std::move(c)));
+    };
+    for (int i = 0; i < 25; ++i) addClip();
+    {
+        OClip frame;
+        frame.AddAnimation()->AddFrame(Solid(90, 24, 0xDDDDDD));
+        auto e = std::make_unique<OClipEdit>();
+        e->CloneFrom(&frame);
+        e->textOffsetX = 3;
+        e->textOffsetY = 2;
+        e->x = 40;
+        e->y = 100;
+        e->SetFocus(true);
+        edit = screen->Add(std::move(e));
+    }
+    screen->Show(&current);
+    ASSERT_EQ(Diff(), "");
+
+    for (int step = 0; step < 600; ++step) {
+        const int op = uni(0, 9);
+        OClip* c = live.empty() ? nullptr : live[static_cast<size_t>(uni(0, static_cast<int>(live.size()) - 1))];
+        switch (op) {
+            case 0: addClip(); break;
+            case 1:
+                if (c) c->x += uni(-4, 4) + frac(), c->y += uni(-4, 4);
+                break;
+            case 2:
+                if (c) c->x = uni(-40, 230) + frac(), c->y = uni(-40, 170) + frac();
+                break;
+            case 3:
+                if (c) screen->SetClipVisible(c, !c->visible);
+                break;
+            case 4:
+                if (c) c->SetFrame(uni(0, 3), uni(-1, 1));
+                break;
+            case 5:
+                if (c) {
+                    c->z = uni(0, 5);
+                    screen->SortClipsByDepth();
+                }
+                break;
+            case 6:
+                if (c) {
+                    screen->RemoveClip(c, true);
+                    std::erase(live, c);
+                }
+                break;
+            case 7:
+                if (c && uni(0, 2) == 0) c->lifetime = uni(1, 60);
+                break;
+            case 8: {
+                const int k = uni(0, 4);
+                if (k == 0) edit->OnKeyDown(vk::Left, 0);
+                else if (k == 1) edit->OnKeyDown(vk::End, 0);
+                else if (k == 2) edit->OnChar(8, 0);
+                else edit->OnChar(static_cast<signed char>('a' + uni(0, 25)), 0);
+                break;
+            }
+            default: break;  // a plain tick: scripts run
+        }
+        screen->Tick(uni(10, 60));
+        std::erase_if(live, [&](OClip* p) {
+            for (const auto& q : screen->Clips())
+                if (q.get() == p) return false;
+            return true;
+        });
+        ASSERT_EQ(Diff(), "") << "step " << step << " op " << op;
+        ASSERT_TRUE(screen->DirtyRects().empty());
+    }
+}
+
+}  // namespace
