@@ -41,7 +41,8 @@ class OConfig {
     bool HasSection(std::string_view name) const;
 
     // Setters leave the error flag alone. They refuse (false, nothing stored) a key that could not be
-    // written and read back: empty, with an empty dotted component, or holding blanks or "=".
+    // written and read back: empty, with an empty dotted component, holding blanks or "=", or with a
+    // component that starts with "}", "[" or "//".
     bool SetInt(std::string_view key, int32_t value);
     bool SetIntArray(std::string_view key, std::span<const int32_t> values, char separator = ' ');
     bool SetString(std::string_view key, std::string_view text);

@@ -153,20 +153,33 @@ TEST(ConfigWrite, ValueAndSectionOfTheSameName) {
 
 TEST(ConfigWrite, UnwritableParsedKeysAreLeftOutNotTheRest) {
     OConfig doc;
-    ASSERT_EQ(doc.ParseString("a. = 1\nb.}c = 2\nd.//e = 3\nf..g = 4\nz = 5\n"), 0);
-    EXPECT_EQ(doc.GetValues().size(), 5u);
-    EXPECT_EQ(doc.Serialize(), "z=5\n");
+    ASSERT_EQ(doc.ParseString("a. = 1\nb.}c = 2\nd.//e = 3\nf..g = 4\ns = { t = 1 [x = 2 }\nz = 5\n"), 0);
+    EXPECT_EQ(doc.GetValues().size(), 7u);
+    EXPECT_EQ(doc.Serialize(), "s = {\n\tt=1\n}\nz=5\n");
+}
+
+// Texts the fuzzer found whose kept values did not write out as a text that reads back the same.
+TEST(ConfigWrite, FuzzFoundTextsRoundTrip) {
+    for (const std::string text : {"\xff.[=i"}) {
+        OConfig doc;
+        doc.ParseString(text);
+        const std::string once = doc.Serialize();
+        OConfig back;
+        EXPECT_EQ(back.ParseString(once), 0) << once;
+        EXPECT_EQ(back.Serialize(), once);
+    }
 }
 
 TEST(ConfigSet, RefusesKeysThatCannotBeReadBack) {
     OConfig doc;
-    for (const char* key : {"", ".x", "a.", "a..b", "a b", "a=b", "}x", "a.}b", "//x", "a.//b", "a\tb"}) {
+    for (const char* key :
+         {"", ".x", "a.", "a..b", "a b", "a=b", "}x", "a.}b", "//x", "a.//b", "a\tb", "[x", "a.[b"}) {
         EXPECT_FALSE(doc.SetInt(key, 1)) << key;
         EXPECT_FALSE(doc.SetString(key, "v")) << key;
         EXPECT_FALSE(doc.SetIntArray(key, {})) << key;
     }
     EXPECT_TRUE(doc.GetValues().empty());
-    EXPECT_TRUE(doc.SetInt("a/b.c}d.e//f.{", 1));
+    EXPECT_TRUE(doc.SetInt("a/b.c}d.e//f.{.x[", 1));
 }
 
 // Setter-made values over arbitrary bytes must come back whole through the text form.

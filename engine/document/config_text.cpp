@@ -186,8 +186,9 @@ bool OConfig::IsWritableKey(std::string_view key) {
     while (true) {
         const size_t dot = key.find('.', start);
         const std::string_view part = key.substr(start, dot == npos ? npos : dot - start);
-        // An empty component writes an empty name (which ends a read); "}" and "//" read as tokens.
-        if (part.empty() || part[0] == '}' || part.starts_with("//")) return false;
+        // An empty component writes an empty name (which ends a read); "}" and "//" read as tokens, and a
+        // "[" first in a section reads as a list value.
+        if (part.empty() || part[0] == '}' || part[0] == '[' || part.starts_with("//")) return false;
         for (const char c : part) {
             if (IsBlank(c) || c == '=') return false;
         }

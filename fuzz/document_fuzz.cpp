@@ -1,0 +1,29 @@
+// The key/value text reader: any text must parse without fault, and what it keeps must write out as a text
+// that reads back to the same document.
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+#include <string_view>
+
+#include "engine/document/config.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    const std::string_view text(reinterpret_cast<const char*>(data), size);
+    OConfig doc;
+    doc.ParseString(text);
+    for (const auto& [key, raw] : doc.GetValues()) {
+        (void)raw;
+        OConfig probe = doc;
+        probe.GetInt(key, 0);
+        probe.GetDouble(key, 0);
+        probe.GetIntArray(key);
+        probe.GetString(key, "");
+        probe.GetStringAlloc(key, nullptr);
+        probe.HasSection(key);
+    }
+    const std::string once = doc.Serialize();
+    OConfig back;
+    if (back.ParseString(once) != 0) std::abort();
+    if (back.Serialize() != once) std::abort();
+    return 0;
+}
