@@ -1,6 +1,7 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 namespace rules {
@@ -36,6 +37,12 @@ class ScriptedRandomSource final : public RandomSource {
     explicit ScriptedRandomSource(std::vector<int> values) : values_(std::move(values)) {}
     int Next() override;
     void Push(int v) { values_.push_back(v); }
+    // Plays back this list from its start.
+    void Reset(std::vector<int> values) {
+        values_ = std::move(values);
+        pos_ = 0;
+        draws_ = 0;
+    }
     int draws() const { return draws_; }
 
   private:
