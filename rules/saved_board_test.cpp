@@ -179,7 +179,8 @@ TEST(SavedBoard, DamagedSavesLeaveTheFreshBoard) {
     };
     for (const Case& c : cases)
         if (std::string(c.what) != "colour 7") check(c.what, c.kind, c.damage);
-    const HexGeometry& g = Fresh(GameKind::Plain, 1)->geometry();
+    const auto shape = Fresh(GameKind::Plain, 1);
+    const HexGeometry& g = shape->geometry();
     const int inside = g.ColRowToIndex(3, 3);
     const int z0 = g.ZoneCell(0);
     check("colour 7", GameKind::Plain,
