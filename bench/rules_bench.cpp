@@ -1,0 +1,108 @@
+// The board model's hot paths: the computer's decision, a move with its capture, island set-up, whole games.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+
+#include "rules/board_model.h"
+#include "rules/test_boards.h"
+
+namespace {
+
+using rules::BoardConfig;
+using rules::GameKind;
+
+// 0 novice, 1 expert, 2 master, 3 a 41 x 41 stress board.
+BoardConfig ForBoard(int board) {
+    return board < 3 ? rules::testing::LevelConfig(board, GameKind::Plain)
+                     : rules::testing::SmallConfig(41, 41);
+}
+
+// The decision alone at a forced depth, from the opening position.
+void BM_ComputerDecision(benchmark::State& state) {
+    const int board = static_cast<int>(state.range(0)), depth = static_cast<int>(state.range(1));
+    rules::LcgRandomSource random(42);
+    rules::BoardModel model(ForBoard(board), random);
+    const rules::HexGeometry& g = model.geometry();
+    rules::BoardArray p = model.MakeArray();
+    rules::CountRegion(g, p, g.ZoneCell(1));
+    rules::ComputerPlayer computer;
+    const rules::Evaluation eval = depth == 2 ? rules::Evaluation::Reach : rules::Evaluation::Spread;
+    for (auto _ : state) {
+        computer.Prepare(g, model.colours(), g.ZoneCell(0), eval);
+        int64_t best = 0;
+        for (int c = 0; c < model.colours(); ++c)
+            if (model.IsColorFree(c)) best = std::max(best, computer.Search(p, c, depth));
+        benchmark::DoNotOptimize(best);
+    }
+}
+BENCHMARK(BM_ComputerDecision)
+    ->ArgsProduct({{0, 2, 3}, {4, 3, 2}})
+    ->ArgNames({"board", "depth"})
+    ->Unit(benchmark::kMicrosecond);
+
+// The whole choice as the game makes it (territory counts, phase, search).
+void BM_ChooseComputerColour(benchmark::State& state) {
+    rules::LcgRandomSource random(42);
+    rules::BoardModel model(ForBoard(static_cast<int>(state.range(0))), random);
+    for (auto _ : state) benchmark::DoNotOptimize(model.ChooseComputerColour().colour);
+}
+BENCHMARK(BM_ChooseComputerColour)->Arg(0)->Arg(2)->Arg(3)->ArgName("board")->Unit(benchmark::kMicrosecond);
+
+// A move on master: recolour, marks, capture pass, start of the wave.
+void BM_PlayColorMaster(benchmark::State& state) {
+    rules::LcgRandomSource random(42);
+    rules::BoardModel model(ForBoard(2), random);
+    const std::vector<int> dealt = model.MakeArray();
+    int c = 0;
+    while (!model.IsColorFree(c)) ++c;
+    for (auto _ : state) {
+        state.PauseTiming();
+        model.SetColoursForTest(dealt);
+        state.ResumeTiming();
+        benchmark::DoNotOptimize(model.PlayColor(c));
+    }
+}
+BENCHMARK(BM_PlayColorMaster)->Unit(benchmark::kMicrosecond);
+
+// The capture pass alone on a full board.
+void BM_CapturePass(benchmark::State& state) {
+    rules::LcgRandomSource random(42);
+    rules::BoardModel model(ForBoard(static_cast<int>(state.range(0))), random);
+    const rules::HexGeometry& g = model.geometry();
+    const rules::BoardArray a = model.MakeArray();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(rules::CapturePass(g, a, g.ZoneCell(0), g.ZoneCell(1), a[g.ZoneCell(0)]));
+}
+BENCHMARK(BM_CapturePass)->Arg(2)->Arg(3)->ArgName("board")->Unit(benchmark::kMicrosecond);
+
+// Island set-up (deal, seeds, growth, pockets) with the generated sections.
+void BM_IslandSetUp(benchmark::State& state) {
+    const GameKind kind = static_cast<GameKind>(state.range(0));
+    const int level = static_cast<int>(state.range(1));
+    uint32_t seed = 1;
+    for (auto _ : state) {
+        rules::LcgRandomSource random(seed++);
+        auto model = rules::MakeBoardModel(kind, rules::testing::LevelConfig(level, kind), random);
+        benchmark::DoNotOptimize(model->playableTotal());
+    }
+}
+BENCHMARK(BM_IslandSetUp)
+    ->ArgsProduct({{1, 2}, {0, 2}})
+    ->ArgNames({"kind", "level"})
+    ->Unit(benchmark::kMicrosecond);
+
+// A whole computer-against-computer game on master, wave and flips included.
+void BM_ComputerGameMaster(benchmark::State& state) {
+    uint32_t seed = 1;
+    for (auto _ : state) {
+        rules::LcgRandomSource random(seed++);
+        rules::BoardModel model(ForBoard(2), random);
+        model.SetComputer(0, true);
+        model.SetComputer(1, true);
+        for (int t = 0; t < 200000 && !model.IsGameOver(); ++t) model.Tick();
+        benchmark::DoNotOptimize(model.moves());
+    }
+}
+BENCHMARK(BM_ComputerGameMaster)->Unit(benchmark::kMillisecond);
+
+}  // namespace

@@ -1,0 +1,38 @@
+// Feeds arbitrary "xgame." documents to the saved-board restore of every game kind.
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+#include "rules/board_model.h"
+#include "rules/test_boards.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    if (size < 1) return 0;
+    const auto kind = static_cast<rules::GameKind>(data[0] % 4);
+    // The rest: key=value lines.
+    rules::MapKeyValueStore doc;
+    std::string text(reinterpret_cast<const char*>(data + 1), size - 1);
+    size_t pos = 0;
+    while (pos < text.size()) {
+        size_t end = text.find('\n', pos);
+        if (end == std::string::npos) end = text.size();
+        const std::string line = text.substr(pos, end - pos);
+        const size_t eq = line.find('=');
+        if (eq != std::string::npos) doc.Set("xgame." + line.substr(0, eq), line.substr(eq + 1));
+        pos = end + 1;
+    }
+    rules::LcgRandomSource random(7);
+    auto board = rules::MakeBoardModel(kind, rules::testing::SmallConfig(5, 5), random);
+    const rules::BoardArray before = board->MakeArray();
+    if (!board->LoadState(doc)) {
+        if (board->MakeArray() != before) __builtin_trap();
+        return 0;
+    }
+    // A restored board must play on: a few ticks with both players on the computer.
+    board->SetComputer(0, true);
+    board->SetComputer(1, true);
+    for (int t = 0; t < 200 && !board->IsGameOver(); ++t) board->Tick();
+    rules::MapKeyValueStore again;
+    board->SaveState(again);
+    return 0;
+}
