@@ -13,7 +13,9 @@ OClip::OClip(const OClip& source) {
     OClip::CloneFrom(&source);
 }
 
-OClip::~OClip() { ClearAll(); }
+OClip::~OClip() {
+    ClearAll();
+}
 
 void OClip::Reset() {
     width = height = 0;
@@ -141,8 +143,12 @@ void OClip::Tick(int t) {
         if (!stopped && n >= 2) SetFrame(currentFrame + 1);
     };
     switch (entry.frameAction) {
-        case kFrameNext: next(); break;
-        case kFrameStop: stopped = true; break;
+        case kFrameNext:
+            next();
+            break;
+        case kFrameStop:
+            stopped = true;
+            break;
         case kFrameExpire: {
             OClip& dying = parent ? *parent : *this;
             dying.lifetime = 0;
@@ -167,7 +173,8 @@ void OClip::Tick(int t) {
             (parent ? parent : this)->OnFrameEvent(p, q);
             next();
             break;
-        default: break;
+        default:
+            break;
     }
     if (parent) parent->stopped = stopped;
     accumulator = 0;

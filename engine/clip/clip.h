@@ -27,7 +27,7 @@ struct TRedrawRecord {
 
 // A sprite: frames (bitmaps carrying their script entries) or child animations, never both.
 class OClip {
-public:
+  public:
     explicit OClip(DibSection* section = nullptr);
     OClip(const OClip& source);
     OClip& operator=(const OClip&) = delete;
@@ -77,7 +77,7 @@ public:
     int accumulator = 0;
     DibSection* section = nullptr;
 
-protected:
+  protected:
     // Empties without resetting; only for Clear and the destructor.
     void ClearAll();
 };

@@ -30,7 +30,7 @@ std::string& FrameKey() {
 }
 
 class ByteReader {
-public:
+  public:
     ByteReader(const uint8_t* p, size_t n) : p_(p), n_(n) {}
     size_t Left() const { return n_ - pos_; }
     const uint8_t* Take(size_t n) {
@@ -52,7 +52,7 @@ public:
         return true;
     }
 
-private:
+  private:
     const uint8_t* p_;
     size_t n_;
     size_t pos_ = 0;
@@ -81,7 +81,8 @@ bool ReadJpeg(ByteReader& in, OBitmap& bitmap, uint32_t w, uint32_t h, bool mask
     if (got == 0 || got != plain || got > room) return false;
     if (!codec.decode(bitmap, out.get(), got) || !bitmap.HasPixels()) return false;
     // A mask is read at the record's size and indexed at the bitmap's, so the two must agree.
-    if (maskFollows && (static_cast<uint32_t>(bitmap.Width()) != w || static_cast<uint32_t>(bitmap.Height()) != h))
+    if (maskFollows &&
+        (static_cast<uint32_t>(bitmap.Width()) != w || static_cast<uint32_t>(bitmap.Height()) != h))
         return false;
     return true;
 }
@@ -105,10 +106,18 @@ bool ReadMask(ByteReader& in, OBitmap& bitmap) {
 
 }  // namespace
 
-void SetClipJpegCodec(ClipJpegCodec codec) { Codec() = std::move(codec); }
-const ClipJpegCodec& GetClipJpegCodec() { return Codec(); }
-void SetClipFrameKey(std::string key) { FrameKey() = std::move(key); }
-const std::string& GetClipFrameKey() { return FrameKey(); }
+void SetClipJpegCodec(ClipJpegCodec codec) {
+    Codec() = std::move(codec);
+}
+const ClipJpegCodec& GetClipJpegCodec() {
+    return Codec();
+}
+void SetClipFrameKey(std::string key) {
+    FrameKey() = std::move(key);
+}
+const std::string& GetClipFrameKey() {
+    return FrameKey();
+}
 
 bool OClip::LoadFromFile(const char* path) {
     Clear();

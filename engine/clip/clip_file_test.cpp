@@ -1,14 +1,15 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
-#include <functional>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "engine/clip/clip.h"
 #include "engine/clip/clip_codec.h"
 #include "engine/clip/clip_format.h"
+#include "engine/clip/fake_jpeg_codec.h"
 #include "engine/graphics/dib_section.h"
 #include "tools/cliplib/clip_writer.h"
 
@@ -17,53 +18,22 @@ using cliplib::ClipWriter;
 
 namespace {
 
-// Stand-ins for the cipher and the JPEG decoder: a key XOR, and a "JPEG" that is "FJPG", width, height and
-// one colour. Enough to drive every branch of the reader.
-std::vector<uint8_t> FakeEncipher(const std::vector<uint8_t>& plain) {
-    std::vector<uint8_t> out = plain;
-    const std::string& key = GetClipFrameKey();
-    for (size_t i = 0; i < out.size(); ++i) out[i] ^= static_cast<uint8_t>(key[i % key.size()]);
-    return out;
-}
-
+using fakejpeg::Encipher;
 std::vector<uint8_t> FakeJpeg(uint32_t w, uint32_t h, uint32_t rgb) {
-    std::vector<uint8_t> v = {'F', 'J', 'P', 'G'};
-    for (uint32_t x : {w, h, rgb})
-        for (int i = 0; i < 4; ++i) v.push_back(static_cast<uint8_t>(x >> (8 * i)));
-    return v;
+    return fakejpeg::Jpeg(w, h, rgb);
 }
-
-uint32_t Le(const uint8_t* p) { return p[0] | p[1] << 8 | p[2] << 16 | uint32_t{p[3]} << 24; }
-
-ClipJpegCodec FakeCodec() {
-    ClipJpegCodec c;
-    c.decipher = [](const uint8_t* in, size_t n, uint8_t* out, size_t room, std::string_view key) -> size_t {
-        if (n > room) return 0;
-        for (size_t i = 0; i < n; ++i) out[i] = in[i] ^ static_cast<uint8_t>(key[i % key.size()]);
-        return n;
-    };
-    c.decode = [](OBitmap& b, const uint8_t* p, size_t n) {
-        if (n != 16 || std::memcmp(p, "FJPG", 4) != 0) return false;
-        const int w = static_cast<int>(Le(p + 4)), h = static_cast<int>(Le(p + 8));
-        if (w != b.Width() || h != b.Height()) {
-            if (!b.Create(w, h)) return false;
-        }
-        b.fillColor = Le(p + 12);
-        b.Fill();
-        return true;
-    };
-    return c;
-}
-
 class ClipFileTest : public ::testing::Test {
-protected:
-    void SetUp() override { SetClipJpegCodec(FakeCodec()); }
+  protected:
+    void SetUp() override { SetClipJpegCodec(fakejpeg::Codec()); }
     void TearDown() override { SetClipJpegCodec({}); }
 
-    static bool Load(OClip& c, const std::vector<uint8_t>& bytes) { return c.LoadFromMemory(bytes.data(), bytes.size()); }
-    static int AddJpeg(ClipWriter& w, uint32_t bw, uint32_t bh, uint32_t rgb, std::vector<uint8_t> mask = {}) {
+    static bool Load(OClip& c, const std::vector<uint8_t>& bytes) {
+        return c.LoadFromMemory(bytes.data(), bytes.size());
+    }
+    static int AddJpeg(ClipWriter& w, uint32_t bw, uint32_t bh, uint32_t rgb,
+                       std::vector<uint8_t> mask = {}) {
         const auto plain = FakeJpeg(bw, bh, rgb);
-        return w.AddJpeg(bw, bh, static_cast<uint32_t>(plain.size()), FakeEncipher(plain), std::move(mask));
+        return w.AddJpeg(bw, bh, static_cast<uint32_t>(plain.size()), Encipher(plain), std::move(mask));
     }
 };
 
@@ -82,11 +52,11 @@ ClipWriter Everything() {
     w.AddRawMasked(3, 2, Pattern(3, 2, 50), {0, 255, 128, 1, 2, 3});
     {
         const auto plain = FakeJpeg(4, 3, 0x112233);
-        w.AddJpeg(4, 3, static_cast<uint32_t>(plain.size()), FakeEncipher(plain));
+        w.AddJpeg(4, 3, static_cast<uint32_t>(plain.size()), Encipher(plain));
     }
     {
         const auto plain = FakeJpeg(2, 2, 0x445566);
-        w.AddJpeg(2, 2, static_cast<uint32_t>(plain.size()), FakeEncipher(plain), {9, 8, 7, 6});
+        w.AddJpeg(2, 2, static_cast<uint32_t>(plain.size()), Encipher(plain), {9, 8, 7, 6});
     }
     auto& a0 = w.AddAnimation();
     a0.push_back({1, 2, 0, -1, kFrameNext, 0, 0});
@@ -183,7 +153,8 @@ TEST_F(ClipFileTest, ColourKeyRule) {
     struct Case {
         int32_t key;
         int32_t expected;
-    } cases[] = {{0x00FF00, 0x00FF00}, {0, 0}, {-1, 0x123456}, {0x1000000, 0x123456}, {-2, -1}, {INT32_MIN, -1}};
+    } cases[] = {{0x00FF00, 0x00FF00},  {0, 0},   {-1, 0x123456},
+                 {0x1000000, 0x123456}, {-2, -1}, {INT32_MIN, -1}};
     for (const Case& k : cases) {
         ClipWriter w;
         w.AddSolid(2, 2, 0x123456);
@@ -247,33 +218,39 @@ TEST_F(ClipFileTest, DamagedFilesFailCleanly) {
              c.bitmapCountOverride = 1001;
              return c.Bytes();
          }},
-        {"bitmap count past the records", [&] {
+        {"bitmap count past the records",
+         [&] {
              auto c = oneRaw(2, 2);
              c.bitmapCountOverride = 2;
              return c.Bytes();
          }},
-        {"zero width", [&] {
+        {"zero width",
+         [&] {
              auto b = oneRaw(2, 2).Bytes();
              Poke32(b, firstRecord, 0);
              return b;
          }},
-        {"zero height", [&] {
+        {"zero height",
+         [&] {
              auto b = oneRaw(2, 2).Bytes();
              Poke32(b, firstRecord + 4, 0);
              return b;
          }},
-        {"huge width", [&] {
+        {"huge width",
+         [&] {
              auto b = oneRaw(2, 2).Bytes();
              Poke32(b, firstRecord, 0xFFFFFFFF);
              return b;
          }},
-        {"width times height overflows", [&] {
+        {"width times height overflows",
+         [&] {
              auto b = oneRaw(2, 2).Bytes();
              Poke32(b, firstRecord, 0x10000);
              Poke32(b, firstRecord + 4, 0x10000);
              return b;
          }},
-        {"pixels bigger than the file", [&] {
+        {"pixels bigger than the file",
+         [&] {
              auto c = oneRaw(2, 2);
              c.SetNoSharedSection();
              auto b = c.Bytes();
@@ -281,82 +258,96 @@ TEST_F(ClipFileTest, DamagedFilesFailCleanly) {
              Poke32(b, firstRecord + 4, 4000);
              return b;
          }},
-        {"shared area narrower than its bitmaps", [&] {
+        {"shared area narrower than its bitmaps",
+         [&] {
              ClipWriter c;
              c.AddSolid(3, 2, 1);
              c.AddSolid(3, 2, 2);
              c.SetSharedSection(5, 2);
              return c.Bytes();
          }},
-        {"shared area lower than a bitmap", [&] {
+        {"shared area lower than a bitmap",
+         [&] {
              auto c = oneRaw(2, 3);
              c.SetSharedSection(2, 2);
              return c.Bytes();
          }},
-        {"huge shared area", [&] {
+        {"huge shared area",
+         [&] {
              auto c = oneRaw(2, 2);
              c.SetSharedSection(0xFFFF, 0xFFFF);
              return c.Bytes();
          }},
-        {"mask past the end", [] {
+        {"mask past the end",
+         [] {
              ClipWriter c;
              c.AddRawMasked(2, 2, std::vector<uint8_t>(12), {0, 0, 0});
              return c.Bytes();
          }},
-        {"JPEG stored length past the end", [] {
+        {"JPEG stored length past the end",
+         [] {
              ClipWriter c;
              const auto plain = FakeJpeg(2, 2, 1);
-             c.AddJpeg(2, 2, 16, FakeEncipher(plain));
+             c.AddJpeg(2, 2, 16, Encipher(plain));
              auto b = c.Bytes();
              Poke32(b, clipfile::kHeaderSize + 16, 0x7FFFFFF0);
              return b;
          }},
-        {"JPEG stored length zero", [] {
+        {"JPEG stored length zero",
+         [] {
              ClipWriter c;
              c.AddJpeg(2, 2, 0, {});
              return c.Bytes();
          }},
-        {"JPEG plain length differs", [] {
+        {"JPEG plain length differs",
+         [] {
              ClipWriter c;
              const auto plain = FakeJpeg(2, 2, 1);
-             c.AddJpeg(2, 2, 17, FakeEncipher(plain));
+             c.AddJpeg(2, 2, 17, Encipher(plain));
              return c.Bytes();
          }},
-        {"JPEG mismatch after a good block", [] {
+        {"JPEG mismatch after a good block",
+         [] {
              ClipWriter c;
              const auto plain = FakeJpeg(2, 2, 1);
-             c.AddJpeg(2, 2, 16, FakeEncipher(plain));
-             c.AddJpeg(2, 2, 15, FakeEncipher(plain));
+             c.AddJpeg(2, 2, 16, Encipher(plain));
+             c.AddJpeg(2, 2, 15, Encipher(plain));
              return c.Bytes();
          }},
-        {"JPEG that does not decode", [] {
+        {"JPEG that does not decode",
+         [] {
              ClipWriter c;
-             c.AddJpeg(2, 2, 4, FakeEncipher({1, 2, 3, 4}));
+             c.AddJpeg(2, 2, 4, Encipher({1, 2, 3, 4}));
              return c.Bytes();
          }},
-        {"JPEG with mask whose size differs from its frame", [] {
+        {"JPEG with mask whose size differs from its frame",
+         [] {
              ClipWriter c;
              const auto plain = FakeJpeg(3, 3, 1);
-             c.AddJpeg(2, 2, 16, FakeEncipher(plain), {0, 0, 0, 0});
+             c.AddJpeg(2, 2, 16, Encipher(plain), {0, 0, 0, 0});
              return c.Bytes();
          }},
-        {"bitmap index -1", [&] {
+        {"bitmap index -1",
+         [&] {
              auto c = oneRaw(2, 2);
              c.AddAnimation() = {{0, 0, -1, -1, 0, 0, 0}};
              return c.Bytes();
          }},
-        {"bitmap index = count", [&] {
+        {"bitmap index = count",
+         [&] {
              auto c = oneRaw(2, 2);
              c.AddAnimation() = {{0, 0, 1, -1, 0, 0, 0}};
              return c.Bytes();
          }},
-        {"huge animation count", [&] {
+        {"huge animation count",
+         [&] {
              auto c = oneRaw(2, 2);
              c.AddAnimation() = {{0, 0, 0, -1, 0, 0, 0}};
              c.animationCountOverride = 0x7FFFFFFF;
              return c.Bytes();
          }},
-        {"huge frame count", [&] {
+        {"huge frame count",
+         [&] {
              auto c = oneRaw(2, 2);
              c.AddAnimation() = {{0, 0, 0, -1, 0, 0, 0}};
              auto b = c.Bytes();
@@ -377,7 +368,7 @@ TEST_F(ClipFileTest, JpegNeedsTheCodecAndMayChangeSize) {
     {
         // Decodes larger than its record: re-created on its own.
         const auto plain = FakeJpeg(5, 3, 0x010101);
-        w.AddJpeg(2, 2, static_cast<uint32_t>(plain.size()), FakeEncipher(plain));
+        w.AddJpeg(2, 2, static_cast<uint32_t>(plain.size()), Encipher(plain));
     }
     OClip c;
     ASSERT_TRUE(Load(c, w.Bytes()));

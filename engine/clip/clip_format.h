@@ -16,10 +16,16 @@ inline constexpr uint32_t kKindJpeg = 10;
 inline constexpr uint32_t kKindJpegMask = 26;
 inline constexpr uint32_t kKindRawMask = 4;  // 5 and 6 read alike
 
-inline bool IsJpegKind(uint32_t kind) { return kind == kKindJpeg || kind == kKindJpegMask; }
-inline bool HasMask(uint32_t kind) { return kind == 4 || kind == 5 || kind == 6 || kind == kKindJpegMask; }
+inline bool IsJpegKind(uint32_t kind) {
+    return kind == kKindJpeg || kind == kKindJpegMask;
+}
+inline bool HasMask(uint32_t kind) {
+    return kind == 4 || kind == 5 || kind == 6 || kind == kKindJpegMask;
+}
 
 // Shared DIB size field: width in the high half, height in the low half.
-inline constexpr uint32_t PackDibSize(uint32_t w, uint32_t h) { return (w & 0xFFFF) << 16 | (h & 0xFFFF); }
+inline constexpr uint32_t PackDibSize(uint32_t w, uint32_t h) {
+    return (w & 0xFFFF) << 16 | (h & 0xFFFF);
+}
 
 }  // namespace clipfile

@@ -14,7 +14,7 @@ using cliptest::AddSolidFrames;
 namespace {
 
 class RecordingClip : public OClip {
-public:
+  public:
     void OnFrameEvent(int a1, int a2) override { events.push_back({a1, a2}); }
     void OnExpire() override { ++expired; }
     std::vector<std::pair<int, int>> events;

@@ -3,7 +3,7 @@
 
 // A clip that takes input. Coordinates are screen-local.
 class OClipControl : public OClip {
-public:
+  public:
     OClipControl() : OClip(nullptr) {}
 
     virtual bool OnMouseMove(int /*x*/, int /*y*/, bool /*held*/) { return false; }
@@ -26,7 +26,7 @@ public:
 
 // Pictures: animation 0 normal, 1 pressed, 2 hover.
 class OClipButton : public OClipControl {
-public:
+  public:
     enum Picture { kNormal = 0, kPressed = 1, kHover = 2 };
 
     bool OnMouseMove(int x, int y, bool held) override;
@@ -35,7 +35,7 @@ public:
     int OnKeyDown(int, int) override { return 0; }
     void SetFocus(bool on) override;
 
-protected:
+  protected:
     bool Hit(int px, int py) const { return visible && IsInside(px, py); }
     // Picture n unless it is current already.
     void ShowPictureOnce(int n) {
@@ -45,7 +45,7 @@ protected:
 
 // Pictures: 0 unchecked, 1 checked; with six, also 2/3 pressed and 4/5 hover (unchecked/checked).
 class OClipCheckBox : public OClipControl {
-public:
+  public:
     OClipCheckBox();
 
     bool OnMouseMove(int x, int y, bool held) override;
@@ -58,7 +58,7 @@ public:
 
     bool checked = false;
 
-private:
+  private:
     bool SixPictures() const { return animations.size() >= 6; }
     void ShowState() { ShowPicture(checked ? 1 : 0); }
     // Nothing draws into it; kept for the layout of the layer list before the first load.

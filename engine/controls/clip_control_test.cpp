@@ -26,7 +26,8 @@ TEST(ClipButton, InclusiveRectangleAndVisibility) {
     struct {
         int x, y;
         bool hit;
-    } cases[] = {{100, 50, true}, {140, 70, true}, {141, 60, false}, {99, 60, false}, {120, 71, false}, {120, 49, false}};
+    } cases[] = {{100, 50, true}, {140, 70, true},  {141, 60, false},
+                 {99, 60, false}, {120, 71, false}, {120, 49, false}};
     for (auto& c : cases) {
         b.pressed = false;
         EXPECT_EQ(b.OnLButtonDown(c.x, c.y), c.hit) << c.x << "," << c.y;
@@ -52,7 +53,7 @@ TEST(ClipButton, PixelExactUsesTheColourKeyOnly) {
     EXPECT_TRUE(b.OnLButtonDown(107, 55));
     EXPECT_FALSE(b.OnLButtonDown(108, 55));  // key colour
     EXPECT_FALSE(b.OnLButtonDown(140, 55));  // the inclusive column x + width lies outside the image
-    f.colorKey = -1;                          // no key: every image pixel is taken
+    f.colorKey = -1;                         // no key: every image pixel is taken
     EXPECT_TRUE(b.OnLButtonDown(108, 55));
     b.SetFrame(1);  // a smaller frame: outside it is transparent
     EXPECT_FALSE(b.IsTransparentAt(105, 55));

@@ -10,13 +10,13 @@ namespace {
 
 // Puts a style into gTextStyle for one drawing or measuring call and gives the old one back.
 class ScopedTextStyle {
-public:
+  public:
     explicit ScopedTextStyle(const TTextStyle& s) : saved_(gTextStyle) { gTextStyle = s; }
     ~ScopedTextStyle() { gTextStyle = saved_; }
     ScopedTextStyle(const ScopedTextStyle&) = delete;
     ScopedTextStyle& operator=(const ScopedTextStyle&) = delete;
 
-private:
+  private:
     TTextStyle saved_;
 };
 
@@ -35,15 +35,21 @@ OClipEdit::TextMeasurer& Measurer() {
 
 }  // namespace
 
-void OClipEdit::SetTextMeasurer(TextMeasurer m) { Measurer() = m ? std::move(m) : MeasureWithFont; }
+void OClipEdit::SetTextMeasurer(TextMeasurer m) {
+    Measurer() = m ? std::move(m) : MeasureWithFont;
+}
 
 OClipEdit::OClipEdit()
-    : style(gTextStyle), textBitmap_(std::make_unique<OBitmap>(1, 1)), cursorBitmap_(std::make_unique<OBitmap>(1, 1)) {
+    : style(gTextStyle),
+      textBitmap_(std::make_unique<OBitmap>(1, 1)),
+      cursorBitmap_(std::make_unique<OBitmap>(1, 1)) {
     ClearFlags();
     InitEdit();
 }
 
-OClipEdit::~OClipEdit() { layers.clear(); }
+OClipEdit::~OClipEdit() {
+    layers.clear();
+}
 
 void OClipEdit::InitEdit() {
     cursorShown_ = false;
@@ -177,7 +183,8 @@ int OClipEdit::OnKeyDown(int key, int) {
             RenderText();
             PlaceCursor();
             break;
-        default: break;
+        default:
+            break;
     }
     return 0;
 }

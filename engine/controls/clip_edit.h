@@ -9,7 +9,7 @@
 
 // A one-line text field: the clip's picture is the frame; the text and the blinking cursor are overlays.
 class OClipEdit : public OClipButton {
-public:
+  public:
     // Pixel width of a text in a style; tests put a fixed-width one in. -1 when it cannot be measured.
     using TextMeasurer = std::function<int(const TTextStyle& style, std::string_view text)>;
     static void SetTextMeasurer(TextMeasurer m);
@@ -48,7 +48,7 @@ public:
     // Shared by every field, as the blink has always been.
     static int blinkAccumulator;
 
-private:
+  private:
     int Measure(size_t from, size_t to) const;
     int AreaWidth() const { return viewWidth - textOffsetX; }
     // The smallest first-visible index at which the text up to the cursor fits, then one less.

@@ -14,7 +14,7 @@ namespace {
 constexpr int kCharWidth = 8;
 
 class EditTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         OClipEdit::SetTextMeasurer(
             [](const TTextStyle&, std::string_view t) { return static_cast<int>(t.size()) * kCharWidth; });
@@ -47,8 +47,12 @@ std::vector<Op> operator+(std::vector<Op> a, const std::vector<Op>& b) {
     a.insert(a.end(), b.begin(), b.end());
     return a;
 }
-std::vector<Op> Key(int k, int times = 1) { return std::vector<Op>(static_cast<size_t>(times), Op{true, k}); }
-std::vector<Op> Char(int c, int times = 1) { return std::vector<Op>(static_cast<size_t>(times), Op{false, c}); }
+std::vector<Op> Key(int k, int times = 1) {
+    return std::vector<Op>(static_cast<size_t>(times), Op{true, k});
+}
+std::vector<Op> Char(int c, int times = 1) {
+    return std::vector<Op>(static_cast<size_t>(times), Op{false, c});
+}
 
 TEST_F(EditTest, KeyAndCharacterSequences) {
     struct Case {
@@ -61,10 +65,10 @@ TEST_F(EditTest, KeyAndCharacterSequences) {
     const std::string twenty = "abcdefghijklmnopqrst";
     const std::vector<Case> cases = {
         {"max length keeps the first three", 3, 10, Chars("abcd"), "abc", 3, 0},
-        {"a full field ignores more", 3, 10, Chars("abc") + Key(vk::Home) + Key(vk::Right) + Chars("xy"), "abc", 1,
-         0},
-        {"codes from 128 and controls insert nothing", 50, 10, Char(233) + Char(1) + Char(27) + Chars("a") + Char(127),
-         "a\x7f", 2, 0},
+        {"a full field ignores more", 3, 10, Chars("abc") + Key(vk::Home) + Key(vk::Right) + Chars("xy"),
+         "abc", 1, 0},
+        {"codes from 128 and controls insert nothing", 50, 10,
+         Char(233) + Char(1) + Char(27) + Chars("a") + Char(127), "a\x7f", 2, 0},
         {"backspace at 0 and delete at the end", 50, 10,
          Chars("ab") + Key(vk::Delete) + Key(vk::Home) + Char(8), "ab", 0, 0},
         {"delete and backspace in the middle", 50, 10,
@@ -73,9 +77,10 @@ TEST_F(EditTest, KeyAndCharacterSequences) {
         {"the eleventh character scrolls", 50, 10, Chars("abcdefghijk"), "abcdefghijk", 11, 1},
         {"right scrolls one step later than typing", 50, 10,
          Chars("abcdefghijkl") + Key(vk::Home) + Key(vk::Right, 11), "abcdefghijkl", 11, 0},
-        {"and then scrolls", 50, 10, Chars("abcdefghijkl") + Key(vk::Home) + Key(vk::Right, 12), "abcdefghijkl",
-         12, 1},
-        {"end shows the tail and one more", 50, 10, Chars(twenty) + Key(vk::Home) + Key(vk::End), twenty, 20, 9},
+        {"and then scrolls", 50, 10, Chars("abcdefghijkl") + Key(vk::Home) + Key(vk::Right, 12),
+         "abcdefghijkl", 12, 1},
+        {"end shows the tail and one more", 50, 10, Chars(twenty) + Key(vk::Home) + Key(vk::End), twenty, 20,
+         9},
         {"home shows the start", 50, 10, Chars(twenty) + Key(vk::Home), twenty, 0, 0},
         {"left at the first visible scrolls back", 50, 10, Chars(twenty) + Key(vk::Left, 12), twenty, 8, 8},
         {"backspace refits like end", 50, 10, Chars(twenty) + Char(8, 2), twenty.substr(0, 18), 18, 7},

@@ -19,8 +19,12 @@ int Trunc(double v) {
 
 // Where a layer of a clip is drawn: the sum in floating point, then truncated. The redraw record uses the
 // same value, so that the recorded area is exactly where the pixels went.
-int LayerX(const OClip& c, const OBitmap& b) { return Trunc(b.drawOffsetX + c.x); }
-int LayerY(const OClip& c, const OBitmap& b) { return Trunc(b.drawOffsetY + c.y); }
+int LayerX(const OClip& c, const OBitmap& b) {
+    return Trunc(b.drawOffsetX + c.x);
+}
+int LayerY(const OClip& c, const OBitmap& b) {
+    return Trunc(b.drawOffsetY + c.y);
+}
 
 bool Overlap(const ORect& a, const ORect& b) {
     return a.bottom > b.top && a.left < b.right && a.top < b.bottom && a.right > b.left;
@@ -48,7 +52,9 @@ void DrawLayers(OBitmap& target, const OClip& c) {
 
 }  // namespace
 
-OEngine::OEngine(OWindow* window, int px, int py, int w, int h) : window_(window) { SetRect(px, py, w, h); }
+OEngine::OEngine(OWindow* window, int px, int py, int w, int h) : window_(window) {
+    SetRect(px, py, w, h);
+}
 
 OEngine::~OEngine() {
     Unlink();
@@ -119,11 +125,12 @@ void OEngine::InvalidateClip(const OClip* clip) {
     if (!clip) return;
     const int cx = Trunc(clip->x), cy = Trunc(clip->y);
     const int w = std::max(clip->width, clip->drawn.w), h = std::max(clip->height, clip->drawn.h);
-    dirty_.push_back({std::min(clip->drawn.x, cx), std::min(clip->drawn.y, cy), std::max(clip->drawn.x, cx) + w,
-                      std::max(clip->drawn.y, cy) + h});
+    dirty_.push_back({std::min(clip->drawn.x, cx), std::min(clip->drawn.y, cy),
+                      std::max(clip->drawn.x, cx) + w, std::max(clip->drawn.y, cy) + h});
 }
 
-// ---- input -------------------------------------------------------------------------------------------------
+// ---- input
+// -------------------------------------------------------------------------------------------------
 
 OClipControl* OEngine::OnMouseMove(int wx, int wy) {
     const int lx = wx - x, ly = wy - y;
@@ -197,7 +204,8 @@ void OEngine::OnChar(signed char ch, int mods) {
         if (controls_[i]->keyboardFocus) controls_[i]->OnChar(ch, mods);
 }
 
-// ---- screen stack ------------------------------------------------------------------------------------------
+// ---- screen stack
+// ------------------------------------------------------------------------------------------
 
 bool OEngine::InStackBelow(OEngine* top) const {
     // The guard also ends a walk round a cycle that older code might have left.
@@ -277,7 +285,8 @@ void OEngine::RedrawCoveredScreens(OEngine* screen) {
     for (auto it = below.rbegin(); it != below.rend(); ++it) (*it)->RedrawAll();
 }
 
-// ---- tick and redraw ---------------------------------------------------------------------------------------
+// ---- tick and redraw
+// ---------------------------------------------------------------------------------------
 
 void OEngine::Tick(int elapsedMs) {
     for (size_t i = 0; i < clips_.size();) {
@@ -414,7 +423,8 @@ void OEngine::SortClipsByDepth() {
     }
 }
 
-// ---- main-window routing -----------------------------------------------------------------------------------
+// ---- main-window routing
+// -----------------------------------------------------------------------------------
 
 OClipControl* RouteButtonDown(bool left, int px, int py) {
     OEngine* s = gActiveScreen.current;

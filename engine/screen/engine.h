@@ -14,7 +14,7 @@ class OWindow;
 // One screen: owns its clips, draws them back to front into its back buffer, routes input to its controls
 // and stacks over the screen it was shown on.
 class OEngine {
-public:
+  public:
     enum RedrawMode { kRedrawAll = 1, kRedrawDirty = 3 };
 
     OEngine(OWindow* window, int x, int y, int width, int height);
@@ -88,7 +88,7 @@ public:
     bool leftHeld = false;
     bool skipNextRedraw = false;
 
-private:
+  private:
     void Rehover();
     // Takes this screen out of the stack it is in (wherever it stands) without telling anyone.
     void Unlink();

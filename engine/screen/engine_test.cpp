@@ -16,8 +16,9 @@ namespace {
 
 // A control that takes everything inside its 20 x 20 square and logs what reached it.
 class FakeControl : public OClipControl {
-public:
-    explicit FakeControl(std::vector<std::string>* log, std::string name) : log_(log), name_(std::move(name)) {
+  public:
+    explicit FakeControl(std::vector<std::string>* log, std::string name)
+        : log_(log), name_(std::move(name)) {
         AddFrame(Solid(20, 20, 0x808080));
     }
     bool In(int px, int py) const { return px >= x && px < x + 20 && py >= y && py < y + 20; }
@@ -42,13 +43,13 @@ public:
     }
     std::string chars;
 
-private:
+  private:
     std::vector<std::string>* log_;
     std::string name_;
 };
 
 class Screen : public OEngine {
-public:
+  public:
     explicit Screen(OWindow* w, int px = 0, int py = 0) : OEngine(w, px, py, 200, 100) {}
     void OnButtonClick(OClipControl* c) override {
         clicks.push_back(c);
@@ -65,7 +66,7 @@ public:
 };
 
 class ScreenTest : public screentest::WindowFixture {
-protected:
+  protected:
     FakeControl* AddFake(Screen& s, const std::string& name, int px, int py) {
         auto c = std::make_unique<FakeControl>(&log, name);
         c->x = px;

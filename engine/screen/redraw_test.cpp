@@ -17,7 +17,9 @@ using cliptest::Solid;
 
 namespace {
 
-ORect R(int l, int t, int r, int b) { return {l, t, r, b}; }
+ORect R(int l, int t, int r, int b) {
+    return {l, t, r, b};
+}
 
 TEST(DirtyRects, MergingTable) {
     struct Case {
@@ -29,14 +31,22 @@ TEST(DirtyRects, MergingTable) {
     // r = (0, 0, 5, 5) overlaps a; only r grown by a reaches b.
     const ORect a = R(0, 0, 30, 10), b = R(25, 5, 35, 15);
     const std::vector<Case> cases = {
-        {"touching edges stay apart", {R(0, 0, 10, 10)}, R(10, 0, 20, 10), {R(0, 0, 10, 10), R(10, 0, 20, 10)}},
-        {"touching corners stay apart", {R(0, 0, 10, 10)}, R(10, 10, 20, 20), {R(0, 0, 10, 10), R(10, 10, 20, 20)}},
+        {"touching edges stay apart",
+         {R(0, 0, 10, 10)},
+         R(10, 0, 20, 10),
+         {R(0, 0, 10, 10), R(10, 0, 20, 10)}},
+        {"touching corners stay apart",
+         {R(0, 0, 10, 10)},
+         R(10, 10, 20, 20),
+         {R(0, 0, 10, 10), R(10, 10, 20, 20)}},
         {"overlap merges", {R(0, 0, 10, 10)}, R(5, 5, 15, 15), {R(0, 0, 15, 15)}},
         // r overlaps a, and b only once it has absorbed a.
         {"A then B absorbs both", {a, b}, R(0, 0, 5, 5), {R(0, 0, 35, 15)}},
         {"B then A absorbs only A", {b, a}, R(0, 0, 5, 5), {b, a}},
         {"an empty rectangle is not added", {a}, R(40, 30, 40, 40), {a}},
-        {"others keep their order", {R(50, 50, 60, 60), a, R(70, 70, 80, 80)}, R(28, 8, 32, 12),
+        {"others keep their order",
+         {R(50, 50, 60, 60), a, R(70, 70, 80, 80)},
+         R(28, 8, 32, 12),
          {R(50, 50, 60, 60), R(70, 70, 80, 80), R(0, 0, 32, 12)}},
     };
     for (const auto& tc : cases) {
@@ -48,7 +58,7 @@ TEST(DirtyRects, MergingTable) {
 }
 
 class RedrawTest : public screentest::WindowFixture {
-protected:
+  protected:
     // The screen at (30, 20) in the window, 200 x 150.
     OEngine& MakeScreen(int mode = OEngine::kRedrawDirty) {
         screen = std::make_unique<OEngine>(&window, 30, 20, 200, 150);
@@ -71,7 +81,9 @@ protected:
         for (const auto& c : screen->Clips()) {
             if (!c->visible) continue;
             for (const OBitmap* l : c->layers)
-                if (l) ref.Draw(l, static_cast<int>(l->drawOffsetX + c->x), static_cast<int>(l->drawOffsetY + c->y));
+                if (l)
+                    ref.Draw(l, static_cast<int>(l->drawOffsetX + c->x),
+                             static_cast<int>(l->drawOffsetY + c->y));
         }
         std::vector<uint32_t> out;
         for (int py = 0; py < ref.Height(); ++py)
@@ -140,8 +152,8 @@ TEST_F(RedrawTest, RecordMatchesWhereNegativePositionsDraw) {
     c->frames[0]->drawOffsetX = 3;
     c->frames[0]->drawOffsetY = -3;
     screen->Show(&current);
-    EXPECT_EQ(c->drawn.x, 2);   // trunc(3 - 0.5), where the pixels went
-    EXPECT_EQ(c->drawn.y, 0);   // trunc(-3 + 2.5)
+    EXPECT_EQ(c->drawn.x, 2);  // trunc(3 - 0.5), where the pixels went
+    EXPECT_EQ(c->drawn.y, 0);  // trunc(-3 + 2.5)
     screen->RemoveClip(c, true);
     screen->Tick(30);
     EXPECT_EQ(Diff(), "");
@@ -242,7 +254,8 @@ TEST_F(RedrawTest, DirtyRedrawEqualsFullRedrawUnderRandomChanges) {
                 b->SetColorKey(-1);
                 if (uni(0, 1)) {
                     uint8_t* m = b->AllocAlphaMask();
-                    for (int i = 0; i < b->Width() * b->Height(); ++i) m[i] = static_cast<uint8_t>(uni(0, 255));
+                    for (int i = 0; i < b->Width() * b->Height(); ++i)
+                        m[i] = static_cast<uint8_t>(uni(0, 255));
                 }
                 b->drawOffsetX = uni(-5, 5);
                 b->drawOffsetY = uni(-5, 5);
@@ -280,9 +293,12 @@ TEST_F(RedrawTest, DirtyRedrawEqualsFullRedrawUnderRandomChanges) {
 
     for (int step = 0; step < 600; ++step) {
         const int op = uni(0, 9);
-        OClip* c = live.empty() ? nullptr : live[static_cast<size_t>(uni(0, static_cast<int>(live.size()) - 1))];
+        OClip* c =
+            live.empty() ? nullptr : live[static_cast<size_t>(uni(0, static_cast<int>(live.size()) - 1))];
         switch (op) {
-            case 0: addClip(); break;
+            case 0:
+                addClip();
+                break;
             case 1:
                 if (c) c->x += uni(-4, 4) + frac(), c->y += uni(-4, 4);
                 break;
@@ -312,13 +328,18 @@ TEST_F(RedrawTest, DirtyRedrawEqualsFullRedrawUnderRandomChanges) {
                 break;
             case 8: {
                 const int k = uni(0, 4);
-                if (k == 0) edit->OnKeyDown(vk::Left, 0);
-                else if (k == 1) edit->OnKeyDown(vk::End, 0);
-                else if (k == 2) edit->OnChar(8, 0);
-                else edit->OnChar(static_cast<signed char>('a' + uni(0, 25)), 0);
+                if (k == 0)
+                    edit->OnKeyDown(vk::Left, 0);
+                else if (k == 1)
+                    edit->OnKeyDown(vk::End, 0);
+                else if (k == 2)
+                    edit->OnChar(8, 0);
+                else
+                    edit->OnChar(static_cast<signed char>('a' + uni(0, 25)), 0);
                 break;
             }
-            default: break;  // a plain tick: scripts run
+            default:
+                break;  // a plain tick: scripts run
         }
         screen->Tick(uni(10, 60));
         std::erase_if(live, [&](OClip* p) {

@@ -8,12 +8,12 @@
 namespace screentest {
 
 class TestWindow : public OWindow {
-public:
+  public:
     bool OnCreate() override { return true; }
 };
 
 class WindowFixture : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         headless::Reset();
         ASSERT_TRUE(window.Create("t", "OMainWindow", 800, 600));

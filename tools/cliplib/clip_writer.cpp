@@ -12,7 +12,9 @@ namespace {
 void Put32(std::vector<uint8_t>& out, uint32_t v) {
     for (int i = 0; i < 4; ++i) out.push_back(static_cast<uint8_t>(v >> (8 * i)));
 }
-void Append(std::vector<uint8_t>& out, const std::vector<uint8_t>& v) { out.insert(out.end(), v.begin(), v.end()); }
+void Append(std::vector<uint8_t>& out, const std::vector<uint8_t>& v) {
+    out.insert(out.end(), v.begin(), v.end());
+}
 }  // namespace
 
 int ClipWriter::AddBitmap(ClipBitmap b) {
@@ -63,7 +65,8 @@ std::vector<uint8_t> ClipWriter::Bytes() const {
     }
     std::vector<uint8_t> out(std::begin(clipfile::kSignature), std::end(clipfile::kSignature));
     Put32(out, static_cast<uint32_t>(bitmapCountOverride.value_or(static_cast<int32_t>(bitmaps_.size()))));
-    Put32(out, static_cast<uint32_t>(animationCountOverride.value_or(static_cast<int32_t>(animations_.size()))));
+    Put32(out,
+          static_cast<uint32_t>(animationCountOverride.value_or(static_cast<int32_t>(animations_.size()))));
     Put32(out, dib);
     Put32(out, 0);
     for (const auto& b : bitmaps_) {

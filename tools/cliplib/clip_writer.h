@@ -2,6 +2,7 @@
 // Writes clip files: raw and masked bitmaps, enciphered JPEG blocks, animations and frame scripts. Used by
 // the data builder and by tests (which also use the overrides to make damaged files).
 #include <cstdint>
+#include <deque>
 #include <optional>
 #include <string>
 #include <vector>
@@ -24,7 +25,7 @@ struct ClipBitmap {
 };
 
 class ClipWriter {
-public:
+  public:
     // Returns the new bitmap's index. Pixels are width * height * 3 bytes, B, G, R.
     int AddRaw(uint32_t w, uint32_t h, std::vector<uint8_t> pixels);
     int AddRawMasked(uint32_t w, uint32_t h, std::vector<uint8_t> pixels, std::vector<uint8_t> mask);
@@ -52,9 +53,9 @@ public:
 
     const std::vector<ClipBitmap>& Bitmaps() const { return bitmaps_; }
 
-private:
+  private:
     std::vector<ClipBitmap> bitmaps_;
-    std::vector<std::vector<ClipFrame>> animations_;
+    std::deque<std::vector<ClipFrame>> animations_;  // a deque: references from AddAnimation stay valid
     std::optional<uint32_t> dib_;
 };
 
