@@ -46,7 +46,7 @@ void RecordSound(std::string call) {
 
 class Buffer final : public platform::SoundBuffer {
   public:
-    Buffer(const platform::PcmFormat& f, uint32_t size) : inner_(M(), f, size), size_(size) {
+    Buffer(const platform::PcmFormat& f, uint32_t size) : inner_(M(), f, size) {
         std::lock_guard lock(S().mu);
         id_ = S().nextBuffer++;
         S().buffers.insert(this);
@@ -83,7 +83,6 @@ class Buffer final : public platform::SoundBuffer {
 
   private:
     audio::MixerSoundBuffer inner_;
-    uint32_t size_;
     int id_ = 0;
     bool lost_ = false;
 };

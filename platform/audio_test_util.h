@@ -1,5 +1,5 @@
 #pragma once
-// Fixtures for the sound tests and benchmarks: generated WAV and MIDI bytes, files and measurements.
+// Fixtures for the audio tests, checks and benchmarks: generated WAV and MIDI bytes, files and measurements.
 #include <cmath>
 #include <cstdint>
 #include <filesystem>
