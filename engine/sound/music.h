@@ -1,0 +1,83 @@
+#pragma once
+// Background music: a playlist of MIDI files played by one worker thread that owns the sequencer. The main
+// thread sends commands through a locked queue; after a second without commands the thread checks whether
+// the song has ended and moves on to a random track.
+#include <chrono>
+#include <condition_variable>
+#include <cstdint>
+#include <deque>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "engine/sound/music_worker.h"
+#include "engine/sound/volume_out.h"
+#include "platform/sequencer.h"
+
+class OMusic {
+  public:
+    static constexpr int kRandomTrack = MusicWorker::kRandomTrack;
+    static constexpr int kAllTracks = MusicWorker::kAllTracks;
+
+    struct Options {
+        std::chrono::milliseconds idlePoll{1000};
+        std::chrono::milliseconds stopTimeout{1000};  // Shutdown waits this long for the thread
+        std::chrono::milliseconds ackTimeout{1000};   // AddTrack waits this long for the thread
+        std::optional<uint32_t> seed;                 // the thread's generator; the time when unset
+    };
+
+    OMusic() = default;
+    ~OMusic();
+    OMusic(const OMusic&) = delete;
+    OMusic& operator=(const OMusic&) = delete;
+
+    // Opens the synthesizer line, records its volume and starts the thread on the back end's sequencer.
+    bool Start();
+    bool Start(std::unique_ptr<platform::Sequencer> sequencer, const Options& options);
+    // Stops the thread (waiting at most the stop timeout; a thread stuck in the sequencer is left to end by
+    // itself) and puts the synthesizer line back as it was.
+    void Shutdown();
+    bool IsRunning() const;
+
+    // index kRandomTrack: a random playlist track.
+    void Play(int index);
+    void Stop();
+    // index kAllTracks: every track.
+    void RemoveTrack(int index);
+    // False when the file cannot be opened (or no thread runs); otherwise waits for the thread to store it.
+    bool AddTrack(int index, const std::string& path);
+    void SetVolume(uint32_t volume);
+
+    OVolumeOut* SynthLine() { return synth_.get(); }
+
+    uint8_t playRequested = 0;
+    int startVolume = -1;
+
+  private:
+    struct Shared {
+        std::mutex mu;
+        std::condition_variable wake;   // to the thread: a command or quit
+        std::condition_variable reply;  // to the caller: an add stored, or the thread ended
+        std::deque<MusicCommand> queue;
+        bool quit = false;
+        bool done = false;
+        uint64_t acked = 0;
+        std::chrono::milliseconds idlePoll{1000};
+        std::unique_ptr<platform::Sequencer> sequencer;
+        std::unique_ptr<MusicWorker> worker;
+    };
+    static void ThreadMain(std::shared_ptr<Shared> shared);
+    void Send(MusicCommand command);
+
+    Options options_;
+    std::shared_ptr<Shared> shared_;
+    std::thread thread_;
+    uint64_t nextTicket_ = 0;
+    std::unique_ptr<OVolumeOut> synth_;
+    std::vector<uint32_t> startChannels_;
+};
+
+extern OMusic gMusic;

@@ -1,0 +1,244 @@
+#include "engine/sound/music.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <thread>
+
+#include "engine/sound/music_worker.h"
+#include "platform/audio_test_util.h"
+#include "platform/fluid/fluid_sequencer.h"
+#include "platform/headless/headless_audio.h"
+
+namespace {
+
+using Commands = std::vector<std::string>;
+using namespace std::chrono_literals;
+
+MusicCommand Cmd(MusicCommandKind kind, int arg = 0, std::string path = {}) {
+    return {kind, arg, std::move(path), 0};
+}
+
+class MusicWorkerTest : public ::testing::Test {
+  protected:
+    void SetUp() override { headless::ResetAudio(); }
+    void TearDown() override { headless::ResetAudio(); }
+    // The commands sent since the last call.
+    static Commands Take() {
+        auto c = headless::SequencerCommands();
+        headless::ClearSequencerCommands();
+        return c;
+    }
+    void Add(int index, const std::string& path) { worker.Handle(Cmd(MusicCommandKind::Add, index, path)); }
+    std::unique_ptr<platform::Sequencer> seq = platform::MakeSequencer();
+    MusicWorker worker{*seq, 1234};
+};
+
+TEST_F(MusicWorkerTest, PlayOpensTheTrackOrOnlyClosesWhenThereIsNone) {
+    worker.Handle(Cmd(MusicCommandKind::Play, OMusic::kRandomTrack));
+    EXPECT_EQ(Take(), (Commands{"close wait"}));
+    Add(0, "a.mid");
+    worker.Handle(Cmd(MusicCommandKind::Play, 3));
+    EXPECT_EQ(Take(), (Commands{"close wait"}));
+    worker.Handle(Cmd(MusicCommandKind::Play, 0));
+    EXPECT_EQ(Take(), (Commands{"close wait", "close", "open a.mid", "play"}));
+    worker.Handle(Cmd(MusicCommandKind::Pause));
+    worker.Handle(Cmd(MusicCommandKind::Resume));
+    worker.Handle(Cmd(MusicCommandKind::Stop));
+    EXPECT_EQ(Take(), (Commands{"pause", "resume", "close wait"}));
+    EXPECT_FALSE(worker.Handle(Cmd(MusicCommandKind::Quit)));
+    EXPECT_EQ(Take(), (Commands{"close"}));
+}
+
+TEST_F(MusicWorkerTest, PollMovesOnOnlyWhenTheSongHasStopped) {
+    Add(0, "a.mid");
+    worker.Poll();  // no device
+    EXPECT_EQ(Take(), (Commands{"status"}));
+    const struct {
+        const char* mode;
+        bool advances;
+    } table[] = {{"playing", false}, {"PLAYING", false},  {"paused", false}, {"Pause", false},
+                 {"stopped", true},  {"not ready", true}, {"seeking", true}, {"open", true}};
+    for (const auto& row : table) {
+        worker.Handle(Cmd(MusicCommandKind::Play, 0));
+        Take();
+        headless::SetSequencerMode(row.mode);
+        worker.Poll();
+        const Commands expected = row.advances
+                                      ? Commands{"status", "close wait", "close", "open a.mid", "play"}
+                                      : Commands{"status"};
+        EXPECT_EQ(Take(), expected) << row.mode;
+    }
+    // After a stop the polls find no device and start nothing.
+    worker.Handle(Cmd(MusicCommandKind::Stop));
+    Take();
+    for (int i = 0; i < 3; ++i) worker.Poll();
+    EXPECT_EQ(Take(), (Commands{"status", "status", "status"}));
+}
+
+TEST_F(MusicWorkerTest, AFailedOpenMovesOnAtTheNextPoll) {
+    Add(0, "bad.mid");
+    Add(1, "good.mid");
+    headless::FailSequencerOpen("bad.mid");
+    worker.Handle(Cmd(MusicCommandKind::Play, 0));
+    Take();
+    for (int i = 0; i < 20; ++i) {
+        worker.Poll();
+        if (headless::SequencerCommands().back() == "play") break;
+    }
+    const auto c = headless::SequencerCommands();
+    ASSERT_GE(c.size(), 2u);
+    EXPECT_EQ(c.back(), "play");
+    EXPECT_EQ(c[c.size() - 2], "open good.mid");
+}
+
+TEST_F(MusicWorkerTest, PlaylistAddReplacesAndRemoveTakesOneOrAll) {
+    Add(0, "a.mid");
+    Add(0, "b.mid");
+    Add(2, "c.mid");
+    EXPECT_EQ(worker.Playlist().at(0), "b.mid");
+    worker.Handle(Cmd(MusicCommandKind::Remove, 7));
+    EXPECT_EQ(worker.Playlist().size(), 2u);
+    worker.Handle(Cmd(MusicCommandKind::Remove, 0));
+    EXPECT_EQ(worker.Playlist().count(0), 0u);
+    worker.Handle(Cmd(MusicCommandKind::Remove, OMusic::kAllTracks));
+    EXPECT_TRUE(worker.Playlist().empty());
+    EXPECT_EQ(worker.PickRandomTrack(), 0);
+}
+
+TEST_F(MusicWorkerTest, RandomTracksArePicksByPositionOverGaps) {
+    for (int i : {0, 2, 5}) Add(i, "t" + std::to_string(i));
+    Rand15 ref(1234);
+    EXPECT_EQ(ref.Next(), 4068);  // the classic generator's first value for this seed
+    ref = Rand15(1234);
+    const int keys[] = {0, 2, 5};
+    for (int i = 0; i < 50; ++i) EXPECT_EQ(worker.PickRandomTrack(), keys[ref.Next() % 3]);
+}
+
+class MusicThreadTest : public MusicWorkerTest {
+  protected:
+    void TearDown() override {
+        headless::SetSequencerBlocking(false);
+        music.Shutdown();
+        MusicWorkerTest::TearDown();
+    }
+    OMusic::Options Fast() {
+        OMusic::Options o;
+        o.idlePoll = 20ms;
+        o.seed = 99;
+        return o;
+    }
+    // Waits (up to two seconds) for the sequencer to have received a command.
+    static bool WaitFor(const std::string& command) {
+        for (int i = 0; i < 400; ++i) {
+            for (const auto& c : headless::SequencerCommands())
+                if (c == command) return true;
+            std::this_thread::sleep_for(5ms);
+        }
+        return false;
+    }
+    soundtest::TempDir dir;
+    OMusic music;
+};
+
+TEST_F(MusicThreadTest, AddWaitsForTheThreadAndPlayUsesTheStoredPath) {
+    EXPECT_FALSE(music.AddTrack(0, dir.File("x.mid", {1})));  // no thread yet
+    ASSERT_TRUE(music.Start(platform::MakeSequencer(), Fast()));
+    EXPECT_FALSE(music.AddTrack(0, (dir.path / "missing.mid").string()));
+    const std::string a = dir.File("a.mid", {1}), b = dir.File("b.mid", {2});
+    ASSERT_TRUE(music.AddTrack(1, a));
+    ASSERT_TRUE(music.AddTrack(2, b));
+    // Remove-all right before an add no longer eats the add.
+    music.RemoveTrack(OMusic::kAllTracks);
+    ASSERT_TRUE(music.AddTrack(0, b));
+    for (int i = 0; i < 5; ++i) {
+        headless::ClearSequencerCommands();
+        music.Play(OMusic::kRandomTrack);
+        EXPECT_EQ(music.playRequested, 1);
+        ASSERT_TRUE(WaitFor("play"));
+        const auto c = headless::SequencerCommands();
+        EXPECT_NE(std::find(c.begin(), c.end(), "open " + b), c.end());
+        EXPECT_EQ(std::find(c.begin(), c.end(), "open " + a), c.end());
+    }
+    music.Stop();
+    EXPECT_EQ(music.playRequested, 0);
+}
+
+TEST_F(MusicThreadTest, AnEndedSongIsFollowedOnTheIdlePollAndStopEndsThat) {
+    ASSERT_TRUE(music.Start(platform::MakeSequencer(), Fast()));
+    const std::string a = dir.File("a.mid", {1});
+    ASSERT_TRUE(music.AddTrack(0, a));
+    music.Play(0);
+    ASSERT_TRUE(WaitFor("play"));
+    headless::ClearSequencerCommands();
+    headless::SetSequencerMode("stopped");
+    ASSERT_TRUE(WaitFor("open " + a));
+    music.Stop();
+    ASSERT_TRUE(WaitFor("close wait"));
+    std::this_thread::sleep_for(100ms);
+    headless::ClearSequencerCommands();
+    std::this_thread::sleep_for(100ms);
+    for (const auto& c : headless::SequencerCommands()) EXPECT_EQ(c, "status");
+}
+
+TEST_F(MusicThreadTest, ShutdownReturnsInTimeWhenTheSequencerBlocks) {
+    auto o = Fast();
+    o.stopTimeout = 200ms;
+    ASSERT_TRUE(music.Start(platform::MakeSequencer(), o));
+    headless::SetSequencerBlocking(true);
+    music.Play(OMusic::kRandomTrack);
+    ASSERT_TRUE(WaitFor("close wait"));
+    const auto t0 = std::chrono::steady_clock::now();
+    music.Shutdown();
+    EXPECT_LT(std::chrono::steady_clock::now() - t0, 1000ms);
+    EXPECT_FALSE(music.IsRunning());
+    headless::SetSequencerBlocking(false);  // the stuck thread finishes by itself
+}
+
+TEST_F(MusicThreadTest, ShutdownPutsTheSynthesizerLineBack) {
+    headless::SetLineValues(platform::MixerLineKind::Synthesizer, 100, 200);
+    ASSERT_TRUE(music.Start(platform::MakeSequencer(), Fast()));
+    EXPECT_EQ(music.startVolume, 100);
+    music.SetVolume(40000);
+    EXPECT_EQ(headless::LineValues(platform::MixerLineKind::Synthesizer),
+              (std::vector<uint32_t>{40000, 40000}));
+    music.Shutdown();
+    EXPECT_EQ(headless::LineValues(platform::MixerLineKind::Synthesizer), (std::vector<uint32_t>{100, 200}));
+    const auto t0 = std::chrono::steady_clock::now();
+    music.Shutdown();  // twice is harmless
+    EXPECT_LT(std::chrono::steady_clock::now() - t0, 100ms);
+}
+
+// The real path: a generated MIDI file through the synthesizer into the mixer.
+TEST_F(MusicWorkerTest, ARealSongSoundsEndsAndIsFollowed) {
+    headless::UseRealSequencer(true);
+    auto real = platform::MakeSequencer();
+    MusicWorker w(*real, 5);
+    soundtest::TempDir dir;
+    const std::string a = dir.File("a.mid", soundtest::ChordMidi(1)),
+                      b = dir.File("b.mid", soundtest::ChordMidi(1));
+    w.Handle(Cmd(MusicCommandKind::Add, 0, a));
+    w.Handle(Cmd(MusicCommandKind::Add, 1, b));
+    w.Handle(Cmd(MusicCommandKind::Play, 0));
+    EXPECT_EQ(real->Mode(), "playing");
+    const auto second = headless::PullAudio(audio::kRate);
+    ASSERT_EQ(second.size(), size_t{audio::kRate} * 2);
+    if (!audio::FindSoundFont().empty()) {
+        EXPECT_GT(soundtest::Rms(second, 0, audio::kRate), 0.001);  // the first half second
+    }
+    // The synthesizer reports the end once the last notes have died away, a few seconds later.
+    for (int i = 0; i < 50 && real->Mode() == "playing"; ++i) headless::PullAudio(audio::kRate / 10);
+    EXPECT_EQ(real->Mode(), "stopped");
+    Take();
+    w.Poll();
+    const auto c = Take();
+    ASSERT_EQ(c.size(), 5u);
+    EXPECT_TRUE(c[3] == "open " + a || c[3] == "open " + b);
+    EXPECT_EQ(real->Mode(), "playing");
+    // A file that is no MIDI file does not open.
+    EXPECT_FALSE(real->Open(dir.File("c.mid", {'M', 'T', 'h', 'x', 0, 0, 0, 6, 0, 0, 0, 1, 0, 96})));
+    EXPECT_EQ(real->Mode(), std::nullopt);
+    real->Close(true);
+}
+
+}  // namespace

@@ -1,0 +1,5 @@
+#pragma once
+// Start-up and exit of sound, in their fixed order: the effects' object, then the music object and its
+// thread; at exit the music thread stops first, then the effects, then the audio output closes.
+void StartSoundSystem();
+void StopSoundSystem();
