@@ -176,6 +176,7 @@ void ResetAudio() {
     S().blocking = false;
     S().cv.notify_all();
     S().soundCalls.clear();
+    S().nextBuffer = 1;
     S().seqCalls.clear();
     S().failingOpens.clear();
     S().forcedMode.reset();
