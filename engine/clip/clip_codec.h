@@ -1,6 +1,6 @@
 #pragma once
-// How the clip reader turns an enciphered JPEG block into pixels. The cipher and the JPEG decoder live
-// elsewhere; the program installs them at start-up. Without them a JPEG frame fails its load.
+// How the clip reader turns an enciphered JPEG block into pixels: by default the game's cipher and JPEG
+// decoder; tests may put a stand-in in their place.
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -17,6 +17,7 @@ struct ClipJpegCodec {
     std::function<bool(OBitmap& bitmap, const uint8_t* jpeg, size_t n)> decode;
 };
 
+ClipJpegCodec DefaultClipJpegCodec();
 void SetClipJpegCodec(ClipJpegCodec codec);
 const ClipJpegCodec& GetClipJpegCodec();
 

@@ -6,10 +6,13 @@
 #include <new>
 #include <vector>
 
+#include "engine/cipher/des.h"
+#include "engine/cipher/keys.h"
 #include "engine/clip/clip.h"
 #include "engine/clip/clip_codec.h"
 #include "engine/clip/clip_format.h"
 #include "engine/graphics/dib_section.h"
+#include "engine/graphics/jpeg.h"
 
 namespace {
 
@@ -19,8 +22,17 @@ constexpr int64_t kMaxBitmapPixels = int64_t{16} << 20;
 constexpr int64_t kMaxSectionPixels = int64_t{32} << 20;
 constexpr long kMaxFileBytes = long{256} << 20;
 
+static_assert(KeyFromText(kDefaultClipFrameKey) == kClipFrameKey,
+              "clip frames and the data files share one key");
+
+DesKey KeyOf(std::string_view text) {
+    DesKey key{};
+    for (size_t i = 0; i < key.size() && i < text.size(); ++i) key[i] = static_cast<uint8_t>(text[i]);
+    return key;
+}
+
 ClipJpegCodec& Codec() {
-    static ClipJpegCodec codec;
+    static ClipJpegCodec codec = DefaultClipJpegCodec();
     return codec;
 }
 
@@ -105,6 +117,17 @@ bool ReadMask(ByteReader& in, OBitmap& bitmap) {
 }
 
 }  // namespace
+
+ClipJpegCodec DefaultClipJpegCodec() {
+    ClipJpegCodec c;
+    c.decipher = [](const uint8_t* stored, size_t n, uint8_t* out, size_t room,
+                    std::string_view key) -> size_t {
+        const DecipherResult r = DesDecryptBuffer({stored, n}, {out, room}, KeyOf(key));
+        return r.ok() ? r.length : 0;
+    };
+    c.decode = [](OBitmap& bitmap, const uint8_t* jpeg, size_t n) { return LoadJpegMemory(bitmap, jpeg, n); };
+    return c;
+}
 
 void SetClipJpegCodec(ClipJpegCodec codec) {
     Codec() = std::move(codec);

@@ -6,11 +6,13 @@
 #include <string>
 #include <vector>
 
+#include "engine/cipher/keys.h"
 #include "engine/clip/clip.h"
 #include "engine/clip/clip_codec.h"
 #include "engine/clip/clip_format.h"
 #include "engine/clip/fake_jpeg_codec.h"
 #include "engine/graphics/dib_section.h"
+#include "engine/graphics/jpeg.h"
 #include "tools/cliplib/clip_writer.h"
 
 using cliplib::ClipFrame;
@@ -25,7 +27,7 @@ std::vector<uint8_t> FakeJpeg(uint32_t w, uint32_t h, uint32_t rgb) {
 class ClipFileTest : public ::testing::Test {
   protected:
     void SetUp() override { SetClipJpegCodec(fakejpeg::Codec()); }
-    void TearDown() override { SetClipJpegCodec({}); }
+    void TearDown() override { SetClipJpegCodec(DefaultClipJpegCodec()); }
 
     static bool Load(OClip& c, const std::vector<uint8_t>& bytes) {
         return c.LoadFromMemory(bytes.data(), bytes.size());
@@ -411,3 +413,33 @@ TEST_F(ClipFileTest, ThousandBitmapsLoad) {
 }
 
 }  // namespace
+
+// The default codec is the game's own cipher and JPEG decoder, under the shared clip frame key.
+TEST(ClipFileRealJpeg, EncipheredJpegFrameDecodes) {
+    SetClipJpegCodec(DefaultClipJpegCodec());
+    std::vector<uint8_t> rgb;
+    for (int y = 0; y < 24; ++y)
+        for (int x = 0; x < 32; ++x)
+            rgb.insert(rgb.end(), {uint8_t(y < 12 ? 200 : 20), 40, uint8_t(y < 12 ? 30 : 220)});
+    std::vector<uint8_t> jpeg;
+    ASSERT_TRUE(EncodeJpeg(rgb.data(), 32, 24, 3, 95, jpeg));
+    ClipWriter w;
+    w.AddJpeg(32, 24, static_cast<uint32_t>(jpeg.size()),
+              EncipherBuffer(jpeg, kClipFrameKey, [] { return 0; }));
+    w.AddAnimation().push_back({0, 0, 0, -2, kFrameStop, 0, 0});
+    const auto bytes = w.Bytes();
+    OClip c;
+    ASSERT_TRUE(c.LoadFromMemory(bytes.data(), bytes.size()));
+    ASSERT_EQ(c.frames.size(), 1u);
+    const uint32_t top = c.frames[0]->PixelAt(16, 3), bottom = c.frames[0]->PixelAt(16, 20);
+    EXPECT_NEAR(int(top >> 16), 200, 12);
+    EXPECT_NEAR(int(bottom & 0xFF), 220, 12);
+
+    ClipWriter wrongKey;
+    wrongKey.AddJpeg(32, 24, static_cast<uint32_t>(jpeg.size()),
+                     EncipherBuffer(jpeg, KeyFromText("OtherKey"), [] { return 0; }));
+    wrongKey.AddAnimation().push_back({0, 0, 0, -2, kFrameStop, 0, 0});
+    const auto wrong = wrongKey.Bytes();
+    OClip d;
+    EXPECT_FALSE(d.LoadFromMemory(wrong.data(), wrong.size()));
+}
