@@ -114,7 +114,7 @@ void DrawFace(cairo_t* cr, double w, double h, double slant, int index) {
     int c = index % 7;
     bool stone = c == 6;
     uint32_t base = stone ? kStone : kCellColours[c].base;
-    if (territory) base = stone ? Lighten(base, 0.10) : Lighten(base, 0.24);
+    if (territory) base = stone ? Lighten(base, 0.10) : Lighten(base, 0.30);
 
     double bevel = std::max(2.0, w * 0.085);
     // Grout outline and bevel ring.
@@ -157,7 +157,7 @@ void DrawFace(cairo_t* cr, double w, double h, double slant, int index) {
         // A bright rim tells a territory apart at a glance.
         HexPath(cr, fx + 0.5, fy + 0.5, fw - 1, fh - 1, fslant);
         SetColour(cr, stone ? 0xC9A64A : 0xFFFBEA, stone ? 0.75 : 0.95);
-        cairo_set_line_width(cr, std::max(1.2, w / 26));
+        cairo_set_line_width(cr, std::max(1.6, w / 17));
         cairo_stroke(cr);
     }
     // Grout line along the outer edge, shared with the neighbours.

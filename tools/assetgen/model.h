@@ -24,8 +24,7 @@ enum class Storage { kRaw, kRawMask, kJpeg };
 
 struct ClipBitmap {
     Picture picture;
-    Storage storage = Storage::kRaw;
-    std::vector<uint8_t> jpeg;  // plain JPEG stream for kJpeg, filled before writing
+    Storage storage = Storage::kRaw;  // kJpeg pictures are encoded by the writer
 };
 
 // Frame-script actions the game's clips understand.
@@ -57,8 +56,8 @@ struct ClipImage {
     int SharedHeight() const;
 };
 
-// Ordered key/value pairs of a document, raw values as the document stores them.
-using DocumentValues = std::map<std::string, std::string>;
+// The configuration document's values: every key the rules read is an integer.
+using DocumentValues = std::map<std::string, int32_t>;
 
 struct GameData {
     std::vector<std::pair<std::string, ClipImage>> clips;           // "clp/but0.clp", ...
