@@ -250,12 +250,7 @@ ClipImage MakeColourButton(int colourIndex) {
             cairo_stroke(cr);
         }
         cairo_restore(cr);
-        int b = clip.AddBitmap(canvas.Masked(colour::kKey), Storage::kRawMask);
-        ClipFrame frame;
-        frame.bitmap = b;
-        frame.colorKey = static_cast<int32_t>(colour::kKey);
-        frame.action = kStop;
-        clip.animations.push_back({frame});
+        clip.AddStill(canvas.Masked(colour::kKey), Storage::kRawMask, static_cast<int32_t>(colour::kKey));
     }
     return clip;
 }

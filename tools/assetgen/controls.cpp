@@ -22,12 +22,7 @@ ClipImage StatesClip(int w, int h, const Painter& paint, int states = 3) {
     for (int i = 0; i < states; ++i) {
         Canvas canvas(w, h);
         paint(canvas.cr(), w, h, kOrder[i]);
-        int b = clip.AddBitmap(canvas.Masked(colour::kKey), Storage::kRawMask);
-        ClipFrame frame;
-        frame.bitmap = b;
-        frame.colorKey = static_cast<int32_t>(colour::kKey);
-        frame.action = kStop;
-        clip.animations.push_back({frame});
+        clip.AddStill(canvas.Masked(colour::kKey), Storage::kRawMask, static_cast<int32_t>(colour::kKey));
     }
     return clip;
 }
@@ -53,12 +48,7 @@ ClipImage CheckBoxClip(int w, int h, const BoxPainter& paint) {
     for (const Look& look : kLooks) {
         Canvas canvas(w, h);
         paint(canvas.cr(), w, h, look.checked, look.state);
-        int b = clip.AddBitmap(canvas.Masked(colour::kKey), Storage::kRawMask);
-        ClipFrame frame;
-        frame.bitmap = b;
-        frame.colorKey = static_cast<int32_t>(colour::kKey);
-        frame.action = kStop;
-        clip.animations.push_back({frame});
+        clip.AddStill(canvas.Masked(colour::kKey), Storage::kRawMask, static_cast<int32_t>(colour::kKey));
     }
     return clip;
 }
@@ -191,11 +181,7 @@ ClipImage ScrollTrack() {
     cairo_fill(cr);
     cairo_pattern_destroy(p);
     ClipImage clip;
-    ClipFrame frame;
-    frame.bitmap = clip.AddBitmap(canvas.Masked(colour::kKey), Storage::kRawMask);
-    frame.colorKey = static_cast<int32_t>(colour::kKey);
-    frame.action = kStop;
-    clip.animations.push_back({frame});
+    clip.AddStill(canvas.Masked(colour::kKey), Storage::kRawMask, static_cast<int32_t>(colour::kKey));
     return clip;
 }
 

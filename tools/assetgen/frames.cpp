@@ -38,11 +38,7 @@ void FitText(cairo_t* cr, Font font, const std::string& text, double x, double c
 
 ClipImage SingleFrame(Picture picture, Storage storage) {
     ClipImage clip;
-    ClipFrame frame;
-    frame.bitmap = clip.AddBitmap(std::move(picture), storage);
-    frame.colorKey = kKeyNone;  // frames are opaque
-    frame.action = kStop;
-    clip.animations.push_back({frame});
+    clip.AddStill(std::move(picture), storage, kKeyNone);  // frames are opaque
     return clip;
 }
 

@@ -12,6 +12,14 @@ int ClipImage::AddBitmap(Picture picture, Storage storage) {
     return static_cast<int>(bitmaps.size()) - 1;
 }
 
+void ClipImage::AddStill(Picture picture, Storage storage, int32_t colorKey) {
+    ClipFrame frame;
+    frame.bitmap = AddBitmap(std::move(picture), storage);
+    frame.colorKey = colorKey;
+    frame.action = kStop;
+    animations.push_back({frame});
+}
+
 int ClipImage::SharedWidth() const {
     int width = 0;
     for (const auto& b : bitmaps) width += b.picture.width;

@@ -52,6 +52,8 @@ struct ClipImage {
     std::vector<ClipAnimation> animations;
 
     int AddBitmap(Picture picture, Storage storage);
+    // A bitmap shown as its own animation of one stopped frame (a control's picture, a still frame).
+    void AddStill(Picture picture, Storage storage, int32_t colorKey);
     int SharedWidth() const;
     int SharedHeight() const;
 };

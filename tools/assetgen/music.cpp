@@ -280,44 +280,13 @@ constexpr std::array<int, 7> kMinor = {0, 2, 3, 5, 7, 8, 10};
 std::vector<MidiSong> ComposeSongs() {
     // GM programs: 0 piano, 8 celesta, 11 vibraphone, 24 nylon guitar, 32 acoustic bass, 35 fretless bass,
     // 42 cello, 46 harp, 48/49 strings, 52 choir, 73 flute, 89 warm pad.
+    // clang-format off
     const Style styles[] = {
-        {"Morning Tide",
-         62,
-         kMajor,
-         82,
-         4,
-         {0, 4, 5, 3, 0, 3, 1, 4},
-         {5, 3, 0, 4, 5, 1, 3, 4},
-         0,
-         46,
-         49,
-         32,
-         0x1D6A},
-        {"Lantern Garden",
-         57,
-         kMinor,
-         72,
-         3,
-         {0, 5, 2, 6, 0, 3, 4, 0},
-         {3, 0, 5, 6, 3, 5, 4, 4},
-         73,
-         24,
-         89,
-         42,
-         0x7A11},
-        {"Quiet Hexes",
-         65,
-         kMajor,
-         84,
-         4,
-         {0, 5, 1, 4, 0, 3, 4, 0},
-         {3, 4, 2, 5, 1, 3, 4, 4},
-         11,
-         8,
-         52,
-         35,
-         0x3C05},
+        {"Morning Tide", 62, kMajor, 82, 4, {0, 4, 5, 3, 0, 3, 1, 4}, {5, 3, 0, 4, 5, 1, 3, 4}, 0, 46, 49, 32, 0x1D6A},
+        {"Lantern Garden", 57, kMinor, 72, 3, {0, 5, 2, 6, 0, 3, 4, 0}, {3, 0, 5, 6, 3, 5, 4, 4}, 73, 24, 89, 42, 0x7A11},
+        {"Quiet Hexes", 65, kMajor, 84, 4, {0, 5, 1, 4, 0, 3, 4, 0}, {3, 4, 2, 5, 1, 3, 4, 4}, 11, 8, 52, 35, 0x3C05},
     };
+    // clang-format on
     std::vector<MidiSong> songs;
     for (const Style& s : styles) songs.push_back(Compose(s));
     return songs;
