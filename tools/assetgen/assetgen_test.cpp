@@ -548,7 +548,10 @@ TEST_F(AssetgenWritten, EveryClipLoadsWithTheGamesReader) {
         if (animations == 0) {
             EXPECT_EQ(clip.frames.size(), image.animations[0].size());
         }
-        EXPECT_EQ(clip.width, image.SharedHeight() ? clip.width : 0);
+        int widest = 0;
+        for (const auto& b : image.bitmaps) widest = std::max(widest, b.picture.width);
+        EXPECT_EQ(clip.width, widest);
+        EXPECT_EQ(clip.height, image.SharedHeight());
     }
     // JPEG frames come back at their size and close to their colours.
     OClip background;
