@@ -7,6 +7,7 @@
 #include <sstream>
 #include <string>
 
+#include "canvas.h"
 #include "captions.h"
 #include "catalog.h"
 #include "cells.h"
@@ -576,6 +577,13 @@ TEST_F(AssetgenWritten, DocumentsDecipherAndRead) {
     EXPECT_EQ(help, Data().helpText);
 }
 #endif
+
+// Drawing caches go at the end of the run, so leak checks see only real leaks.
+class ReleaseCaches : public ::testing::Environment {
+  public:
+    void TearDown() override { ReleaseDrawingCaches(); }
+};
+const auto* const kReleaseCaches = ::testing::AddGlobalTestEnvironment(new ReleaseCaches);
 
 }  // namespace
 }  // namespace assetgen
