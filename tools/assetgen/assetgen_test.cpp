@@ -7,6 +7,7 @@
 #include <sstream>
 #include <string>
 
+#include "canvas.h"
 #include "captions.h"
 #include "catalog.h"
 #include "cells.h"
@@ -548,7 +549,10 @@ TEST_F(AssetgenWritten, EveryClipLoadsWithTheGamesReader) {
         if (animations == 0) {
             EXPECT_EQ(clip.frames.size(), image.animations[0].size());
         }
-        EXPECT_EQ(clip.width, image.SharedHeight() ? clip.width : 0);
+        int widest = 0;
+        for (const auto& b : image.bitmaps) widest = std::max(widest, b.picture.width);
+        EXPECT_EQ(clip.width, widest);
+        EXPECT_EQ(clip.height, image.SharedHeight());
     }
     // JPEG frames come back at their size and close to their colours.
     OClip background;
@@ -573,6 +577,13 @@ TEST_F(AssetgenWritten, DocumentsDecipherAndRead) {
     EXPECT_EQ(help, Data().helpText);
 }
 #endif
+
+// Drawing caches go at the end of the run, so leak checks see only real leaks.
+class ReleaseCaches : public ::testing::Environment {
+  public:
+    void TearDown() override { ReleaseDrawingCaches(); }
+};
+const auto* const kReleaseCaches = ::testing::AddGlobalTestEnvironment(new ReleaseCaches);
 
 }  // namespace
 }  // namespace assetgen

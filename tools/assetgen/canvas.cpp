@@ -1,5 +1,7 @@
 #include "canvas.h"
 
+#include <fontconfig/fontconfig.h>
+
 #include <algorithm>
 #include <cmath>
 #include <stdexcept>
@@ -112,6 +114,11 @@ Picture Canvas::Keyed(uint32_t key, int threshold) const {
                 px.a < threshold ? key : AvoidKey(Pack(px.r, px.g, px.b), key);
         }
     return p;
+}
+
+void ReleaseDrawingCaches() {
+    cairo_debug_reset_static_data();
+    FcFini();
 }
 
 Rgb ToRgb(uint32_t c) {

@@ -37,6 +37,9 @@ class Canvas {
     cairo_t* cr_;
 };
 
+// Releases cairo's and fontconfig's process-wide caches; call once when drawing is over for good.
+void ReleaseDrawingCaches();
+
 // Colour helpers on 0xRRGGBB values.
 struct Rgb {
     double r, g, b;

@@ -6,12 +6,16 @@
 #include <cstring>
 #include <string>
 
+#include "canvas.h"
 #include "catalog.h"
 #include "sheet.h"
 #include "writers.h"
 
 int main(int argc, char** argv) {
     using namespace assetgen;
+    struct Caches {
+        ~Caches() { ReleaseDrawingCaches(); }
+    } caches;
     if (argc == 3 && std::strcmp(argv[1], "--sheet") == 0) {
         std::string error;
         if (!WriteContactSheet(BuildGameData(), argv[2], error)) {
