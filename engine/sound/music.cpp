@@ -99,12 +99,20 @@ bool OMusic::IsRunning() const {
     return !shared_->done;
 }
 
+size_t OMusic::PendingCommands() const {
+    if (!shared_) return 0;
+    std::lock_guard lock(shared_->mu);
+    return shared_->queue.size();
+}
+
 void OMusic::Send(MusicCommand command) {
     if (!shared_) return;
     std::lock_guard lock(shared_->mu);
     auto& q = shared_->queue;
-    // Plays in a row collapse into the last one.
-    if (command.kind == MusicCommandKind::Play && !q.empty() && q.back().kind == MusicCommandKind::Play)
+    // Plays in a row collapse into the last one, and so do stops (the focus rule sends one every tick while
+    // the window is in the background, so a stalled thread must not let them pile up).
+    const bool collapses = command.kind == MusicCommandKind::Play || command.kind == MusicCommandKind::Stop;
+    if (collapses && !q.empty() && q.back().kind == command.kind)
         q.back() = std::move(command);
     else
         q.push_back(std::move(command));

@@ -41,6 +41,8 @@ class OMusic {
     // itself) and puts the synthesizer line back as it was.
     void Shutdown();
     bool IsRunning() const;
+    // Commands sent and not yet taken by the thread.
+    size_t PendingCommands() const;
 
     // index kRandomTrack: a random playlist track.
     void Play(int index);

@@ -195,6 +195,20 @@ TEST_F(MusicThreadTest, ShutdownReturnsInTimeWhenTheSequencerBlocks) {
     headless::SetSequencerBlocking(false);  // the stuck thread finishes by itself
 }
 
+TEST_F(MusicThreadTest, RepeatedRequestsDoNotPileUpWhileTheThreadIsBusy) {
+    ASSERT_TRUE(music.Start(platform::MakeSequencer(), Fast()));
+    headless::SetSequencerBlocking(true);
+    music.Play(OMusic::kRandomTrack);
+    ASSERT_TRUE(WaitFor("close wait"));           // the thread is stuck in the sequencer
+    for (int i = 0; i < 1000; ++i) music.Stop();  // one per tick in the background
+    EXPECT_EQ(music.PendingCommands(), 1u);
+    music.Play(OMusic::kRandomTrack);
+    music.Play(OMusic::kRandomTrack);
+    music.Stop();
+    EXPECT_EQ(music.PendingCommands(), 3u);
+    headless::SetSequencerBlocking(false);
+}
+
 TEST_F(MusicThreadTest, ShutdownPutsTheSynthesizerLineBack) {
     headless::SetLineValues(platform::MixerLineKind::Synthesizer, 100, 200);
     ASSERT_TRUE(music.Start(platform::MakeSequencer(), Fast()));
