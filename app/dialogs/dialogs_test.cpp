@@ -23,10 +23,6 @@
 #include "toolkit/scroll_text.h"
 #include "toolkit/shared_assets.h"
 
-// The shell defines these with its other globals.
-uint8_t gNewGameNeeded = 0;
-uint8_t gMusicEnabled = 0;
-
 namespace {
 
 class FakeGame : public ADialogGame {
