@@ -96,6 +96,15 @@ std::string Prepass(std::string_view text) {
     return out;
 }
 
+// Without markup only the line breaks count; NUL, CR and TAB become spaces.
+std::string PlainPrepass(std::string_view text) {
+    std::string out(text);
+    out += " \n";
+    for (char& c : out)
+        if (c == '\0' || c == '\r' || c == '\t') c = ' ';
+    return out;
+}
+
 }  // namespace
 
 TTextStyle DefaultScrollTextStyle() {
@@ -138,7 +147,7 @@ class AScrollText::Layout {
     Layout(AScrollText& t, int mode) : t_(t), mode_(mode), saved_(t.style), canvas_(t.width) {}
 
     void Run(std::string_view text) {
-        const std::string src = Prepass(text);
+        const std::string src = t_.markup ? Prepass(text) : PlainPrepass(text);
         size_t pos = 0;
         while (pos < src.size()) {
             size_t lf = src.find('\n', pos);
@@ -213,12 +222,12 @@ class AScrollText::Layout {
     // False when the word closed the line.
     bool Step(std::string word) {
         const std::string lower = LowerCaseString(word);
-        if (ApplyTag(word, lower)) return true;
+        if (t_.markup && ApplyTag(word, lower)) return true;
         TTextStyle& style = t_.style;
         Metric m = word == "\t" ? Metric{5 * Space(style), Measure(" ", style).h} : Measure(word, style);
-        const bool up = lower.find("<pic_up_") != std::string::npos;
-        const bool down = lower.find("<pic_down_") != std::string::npos;
-        const bool center = lower.find("<pic_center_") != std::string::npos;
+        const bool up = t_.markup && lower.find("<pic_up_") != std::string::npos;
+        const bool down = t_.markup && lower.find("<pic_down_") != std::string::npos;
+        const bool center = t_.markup && lower.find("<pic_center_") != std::string::npos;
         if (!up && !down && !center) return Fit(AScrollWord::kText, word, m.w, m.h, word, 0);
 
         std::string name = word;

@@ -97,6 +97,8 @@ class AScrollText : public OClip {
     uint8_t shadowOn = 1;
     int shadowOffsetX = 1, shadowOffsetY = 1;
     int lineSpacing = 2;
+    // Off: every word is drawn as it stands (for text the user typed, such as names).
+    bool markup = true;
     // Picture files named in markup are looked up under this folder (the current directory when empty).
     std::filesystem::path dataFolder;
 

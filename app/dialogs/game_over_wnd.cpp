@@ -1,0 +1,160 @@
+#include "app/dialogs/game_over_wnd.h"
+
+#include <cstdio>
+
+#include "app/dialogs/dialog_pictures.h"
+#include "engine/controls/clip_edit.h"
+#include "toolkit/clip_num.h"
+
+namespace {
+
+std::tm LocalNow() {
+    const std::time_t now = std::time(nullptr);
+    std::tm t{};
+    localtime_r(&now, &t);
+    return t;
+}
+
+bool BlankOnly(const std::string& s) {
+    return s.find_first_not_of(' ') == std::string::npos;
+}
+
+}  // namespace
+
+AGameOverWnd::AGameOverWnd(OWindow* window, int px, int py, int w, int h)
+    : AFramedWnd(window, px, py, w, h), clock(LocalNow) {}
+
+AGameOverWnd::~AGameOverWnd() {
+    scoreCounter.reset();
+}
+
+bool AGameOverWnd::Init() {
+    CloneFramePicture(*Frame(), kFrame);
+    auto ok = ButtonFromPicture(kOkPicture);
+    okButton = ok.get();
+    SetOkControl(std::move(ok));
+    AFramedWnd::Init();
+    auto c = CaptionFromPicture(1);
+    Place(c.get(), 138, 75, -10);
+    caption = c.get();
+    if (!Add(std::move(c))) caption = nullptr;
+    return true;
+}
+
+bool AGameOverWnd::EarnsPlace(const ADialogGame& game, const std::vector<TScoreRecord>& bestFirst) {
+    if (game.Score <= 0 || game.Player1Computer == game.Player2Computer) return false;
+    // A table with free places takes any positive score; otherwise the score must reach its 11th record.
+    // (Taking the lowest record of any table when this one has free places could refuse a score.)
+    const std::string id = TableIdOf(game.GameKind, game.Level);
+    int count = 0;
+    for (const TScoreRecord& r : bestFirst) {
+        if (r.TableId != id) continue;
+        if (++count == 11) return game.Score >= r.Score;
+    }
+    return true;
+}
+
+std::string AGameOverWnd::RecordLine(const std::tm& date, const std::string& fieldText, int gameKind,
+                                     int level, int score) {
+    std::string name = FilterNameChars(fieldText).substr(0, kRecordedNameLength);
+    if (name.empty()) name = "Anonymous";
+    char head[64], tail[64];
+    std::snprintf(head, sizeof head, "%d-%d-%d", date.tm_mday, date.tm_mon + 1, date.tm_year);
+    std::snprintf(tail, sizeof tail, "%d\t%7d", gameKind * 100 + level, score);
+    return std::string(head) + "\t" + name + "\t" + tail;
+}
+
+void AGameOverWnd::DropNameField() {
+    if (nameField) RemoveClip(nameField, true);
+    if (nameCaption) RemoveClip(nameCaption, true);
+    nameField = nullptr;
+    nameCaption = nullptr;
+}
+
+void AGameOverWnd::NewCounter(int score, int y) {
+    scoreCounter.reset();
+    scoreCounter = std::make_unique<AClipNum>(this, std::string("clp/num.clp"), score, 6, 85, y, 10, 0);
+}
+
+bool AGameOverWnd::Show(OEngine** slot) {
+    gNewGameNeeded = 1;
+    ADialogGame* game = gDialogGame;
+    const bool asked = game && EarnsPlace(*game, game->ScoresBestFirst());
+    DropNameField();
+    const int score = game ? game->Score : 0;
+    if (asked) {
+        NewCounter(score, 105);
+        Place(okButton, 180, 290, -4);
+        auto cap = CaptionFromPicture(0);
+        Place(cap.get(), CentredX(width, cap.get()), 175, -2);
+        nameCaption = Add(std::move(cap));
+
+        auto field = std::make_unique<OClipEdit>();
+        if (const OClip* p = ButtonPicture(kFieldPicture)) field->CloneFrom(p);
+        Place(field.get(), CentredX(width, field.get()), 205, -2);
+        field->style.color = 0x804000;
+        field->style.background = 0xE6CC53;
+        field->style.bits = 0;
+        field->style.size = 13;
+        field->style.SetFace("Times new roman");
+        field->textOffsetX = 7;
+        field->textOffsetY = 10;
+        field->viewWidth = field->width - 15;
+        field->viewHeight = field->height - 7;
+        field->maxLength = kFieldMaxLength;
+        field->InitEdit();
+        field->SetFocus(true);
+        nameField = Add(std::move(field));
+
+        // A stored name may hold what typing cannot (a TAB would split the record line).
+        game->PlayerName = FilterNameChars(game->PlayerName);
+        if (BlankOnly(game->PlayerName)) game->PlayerName = "Anonymous";
+        if (nameField) {
+            nameField->text = game->PlayerName.substr(0, kFieldMaxLength);
+            nameField->cursor = static_cast<int>(nameField->text.size());
+            nameField->RenderText();
+            nameField->SetFocus(true);
+        }
+        if (caption) {
+            Place(caption, CentredX(width, caption), 65, -10);
+            caption->SetFrame(1);
+        }
+    } else {
+        if (caption) {
+            Place(caption, CentredX(width, caption), 140, -10);
+            caption->SetFrame(0);
+        }
+        NewCounter(score, 190);
+        Place(okButton, 180, 290, -4);
+    }
+    return AFramedWnd::Show(slot);
+}
+
+void AGameOverWnd::OnOk() {
+    if (!IsShown()) return;
+    ADialogGame* game = gDialogGame;
+    if (nameField && game) {
+        const std::string line =
+            RecordLine(clock(), nameField->text, game->GameKind, game->Level, game->Score);
+        // The name as recorded is the second field.
+        const size_t a = line.find('\t'), b = line.find('\t', a + 1);
+        game->PlayerName = line.substr(a + 1, b - a - 1);
+        game->AddScoreRecord(line);
+        DropNameField();
+        Close(kResultOk);
+        if (gDialogOpeners.showTop10) gDialogOpeners.showTop10();
+        return;
+    }
+    DropNameField();
+    Close(kResultOk);
+    gNewGameNeeded = 1;
+    if (game) game->GameOverShown = false;
+}
+
+void AGameOverWnd::OnCancel() {
+    if (!IsShown()) return;
+    DropNameField();
+    Close(kResultCancel);
+    gNewGameNeeded = 1;
+    if (gDialogGame) gDialogGame->GameOverShown = false;
+}

@@ -1,0 +1,80 @@
+#include "app/dialogs/intro_wnd.h"
+
+#include <cstdlib>
+
+#include "app/dialogs/dialog_game.h"
+#include "engine/window/window.h"
+#include "toolkit/scroll_text.h"
+#include "toolkit/shared_assets.h"
+
+std::function<void(int)> AIntroWnd::fatalExit;
+
+AIntroWnd::AIntroWnd(OWindow* window, int px, int py, int w, int h, const char* splashFile)
+    : OEngine(window, px, py, w, h), buildPlaylist([] { BuildMusicPlaylist(gMusicEnabled != 0); }) {
+    auto clip = std::make_unique<OClip>(nullptr);
+    if (!clip->LoadFromFile(splashFile)) {
+        ShowErrorMessage("File i1.clp not found!!!");
+        if (fatalExit)
+            fatalExit(255);
+        else
+            std::exit(255);
+        return;
+    }
+    loaded = true;
+    clip->SetColorKeyAll(0x004129);
+    clip->x = clip->y = clip->z = 0;
+    splash = AddClip(std::move(clip));
+
+    TTextStyle style;
+    style.SetFace("arial");
+    style.size = 9;
+    style.color = 0x804000;
+    style.background = 0xE6CC53;
+    style.bits = 0;
+    style.charset = 1;
+    auto line = std::make_unique<AScrollText>(&style, 0, 0, w - 33, 50, "", 0, false);
+    line->x = 13;
+    line->y = 385;
+    line->z = -1001;
+    line->SetText("Version 1.1", 0, false);
+    line->Render(0, false);
+    versionLine = Add(std::move(line));
+}
+
+bool AIntroWnd::Show(OEngine** slot) {
+    elapsed = 0;
+    return OEngine::Show(slot);
+}
+
+void AIntroWnd::Tick(int elapsedMs) {
+    elapsed += static_cast<uint32_t>(elapsedMs);
+    if (elapsed > kShowMs) {
+        Close(0);
+        elapsed = 0;
+        return;
+    }
+    OEngine::Tick(elapsedMs);
+}
+
+OClipControl* AIntroWnd::OnLButtonUp(int, int) {
+    Close(0);
+    return nullptr;
+}
+
+int AIntroWnd::OnKeyDown(int key, int mods) {
+    Close(0);
+    return OEngine::OnKeyDown(key, mods);
+}
+
+void AIntroWnd::Close(int result) {
+    OEngine** slot = Slot();
+    if (gActiveScreen.current == this) gActiveScreen.current = nullptr;
+    if (buildPlaylist) buildPlaylist();
+    OEngine::Close(result);
+    if (OWindow* w = Window()) {
+        int sw = 0, sh = 0;
+        w->GetScreenSize(sw, sh);
+        w->SetPosition((sw - kGameWidth) / 2, (sh - kGameHeight) / 2, kGameWidth, kGameHeight);
+    }
+    if (gameScreen) gameScreen->Show(slot ? slot : &gActiveScreen.current);
+}

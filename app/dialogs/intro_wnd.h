@@ -1,0 +1,36 @@
+#pragma once
+// The splash screen: closes after 7000 ms of ticks or on a left click or key, then builds the music
+// playlist, turns the window into the centred 800 x 600 game window and shows the game screen.
+#include <cstdint>
+#include <functional>
+
+#include "engine/screen/engine.h"
+
+class AScrollText;
+
+class AIntroWnd : public OEngine {
+  public:
+    static constexpr uint32_t kShowMs = 7000;
+    static constexpr int kGameWidth = 800, kGameHeight = 600;
+
+    // A missing or damaged splash shows "File i1.clp not found!!!" and ends the program with 255.
+    AIntroWnd(OWindow* window, int x, int y, int width, int height, const char* splashFile = "clp/i1.clp");
+
+    bool Prepare() { return true; }
+    bool Show(OEngine** slot) override;
+    void Tick(int elapsedMs) override;
+    OClipControl* OnLButtonUp(int x, int y) override;
+    int OnKeyDown(int key, int mods) override;
+    void Close(int result) override;
+
+    // Ends the program after the splash failed to load; tests put a recorder in (it must not return into
+    // a half-built intro's use).
+    static std::function<void(int)> fatalExit;
+    // The screen shown when the intro closes (start-up sets the game screen) and the playlist builder.
+    OEngine* gameScreen = nullptr;
+    std::function<void()> buildPlaylist;
+    uint32_t elapsed = 0;
+    OClip* splash = nullptr;
+    AScrollText* versionLine = nullptr;
+    bool loaded = false;
+};
