@@ -2,19 +2,19 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <future>
-#include <unistd.h>
 #include <string>
 #include <vector>
 
 #include "engine/clip/clip_testing.h"
 #include "engine/graphics/jpeg.h"
-#include "tools/cliplib/clip_writer.h"
 #include "toolkit/data_path.h"
 #include "toolkit/text_testing.h"
+#include "tools/cliplib/clip_writer.h"
 
 namespace {
 
@@ -30,7 +30,7 @@ TTextStyle Plain(int size = 10) {
 }
 
 class ScrollTextTest : public ::testing::Test {
-protected:
+  protected:
     std::unique_ptr<AScrollText> Make(int w, int h = 200, const TTextStyle& style = Plain()) {
         return std::make_unique<AScrollText>(&style, 0, 0, w, h, std::string_view(), kAlignJustify, false,
                                              0x808080, &fake);
@@ -104,8 +104,8 @@ TEST_F(ScrollTextTest, FontSizeTagsAreClampedAndRestored) {
         int expected;
     };
     const Case cases[] = {
-        {"<font_size_24>", 24}, {"<FONT_SIZE_24>", 24},     {"<font_size_0>", 10},
-        {"<font_size_>", 10},   {"<font_size_-5>", 4},      {"<font_size_99999999999999999999>", 128},
+        {"<font_size_24>", 24}, {"<FONT_SIZE_24>", 24},          {"<font_size_0>", 10},
+        {"<font_size_>", 10},   {"<font_size_-5>", 4},           {"<font_size_99999999999999999999>", 128},
         {"<font_size_x>", 10},  {"<font_size_2147483648>", 128},
     };
     for (const Case& c : cases) {
@@ -206,14 +206,16 @@ TEST_F(ScrollTextTest, TrailingTagsNeverLeaveAnEmptyLine) {
     EXPECT_EQ(Words(*t).back(), (std::vector<std::string>{"last"}));
 }
 
-// ---- pictures -----------------------------------------------------------------------------------------------
+// ---- pictures
+// -----------------------------------------------------------------------------------------------
 
 TEST_F(ScrollTextTest, RegisteredUnknownAndPlaceholderPictures) {
     auto t = Make(1000);
     auto pic = cliptest::Solid(20, 30, 0x00FF00);
     t->AddPicture("p", pic.get());
     t->dataFolder = fs::temp_directory_path() / "gh_toolkit_no_such_folder";
-    t->SetText("x <pic_up_p> <pic_down_nothing> <add_jpeg_miss_gone.jpg> <pic_center_miss>", kAlignLeft, false);
+    t->SetText("x <pic_up_p> <pic_down_nothing> <add_jpeg_miss_gone.jpg> <pic_center_miss>", kAlignLeft,
+               false);
     const auto& w = t->Lines()[0]->words;
     ASSERT_EQ(w.size(), 4u);
     EXPECT_EQ(w[1]->kind, AScrollWord::kPicture);
@@ -256,7 +258,7 @@ TEST_F(ScrollTextTest, PictureOpeningALineIndentsTheRestOfItsParagraph) {
 }
 
 class PictureFileTest : public ScrollTextTest {
-protected:
+  protected:
     void SetUp() override {
         root = fs::temp_directory_path() / ("gh_toolkit_pics_" + std::to_string(::getpid()));
         fs::create_directories(root / "data" / "inside");
@@ -377,7 +379,8 @@ TEST_F(ScrollTextTest, ClipModeGapIsNeverNegative) {
     for (const auto& line : t->Lines()) EXPECT_GE(line->gap, fake.space);
 }
 
-// ---- drawing ------------------------------------------------------------------------------------------------
+// ---- drawing
+// ------------------------------------------------------------------------------------------------
 
 TEST_F(ScrollTextTest, HorizontalStartTable) {
     fake.advance = 8;  // a 12-letter word and its space make a line 100 wide
@@ -413,7 +416,7 @@ TEST_F(ScrollTextTest, FirstLineByIndexOrPixelOffset) {
         int firstY;
     };
     const Case cases[] = {
-        {0, false, "a", 0}, {1, false, "b", 0}, {0, true, "a", 0},   {5, true, "a", -5},
+        {0, false, "a", 0}, {1, false, "b", 0},  {0, true, "a", 0},   {5, true, "a", -5},
         {-9, true, "a", 0}, {23, true, "b", -1}, {-3, false, "a", 0},
     };
     for (const Case& c : cases) {

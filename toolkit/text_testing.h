@@ -12,7 +12,7 @@
 namespace texttest {
 
 class FixedRenderer : public ATextRenderer {
-public:
+  public:
     struct Call {
         std::string text;
         int x, y;
