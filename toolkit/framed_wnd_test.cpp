@@ -13,7 +13,9 @@
 namespace {
 
 // A picture whose every pixel says where it is.
-uint32_t Code(int x, int y) { return uint32_t(x & 0xFF) << 16 | uint32_t(y & 0xFF) << 8 | uint32_t((x >> 8) | (y >> 8) << 4); }
+uint32_t Code(int x, int y) {
+    return uint32_t(x & 0xFF) << 16 | uint32_t(y & 0xFF) << 8 | uint32_t((x >> 8) | (y >> 8) << 4);
+}
 
 std::unique_ptr<OClip> Pattern(int w, int h, int salt = 0) {
     auto b = std::make_unique<OBitmap>();
@@ -35,14 +37,14 @@ uint32_t Dark(uint32_t c) {
 }
 
 class Below : public OEngine {
-public:
+  public:
     using OEngine::OEngine;
     void OnChildClosed(OEngine* child, int result) override { closed.push_back({child, result}); }
     std::vector<std::pair<OEngine*, int>> closed;
 };
 
 class Dialog : public AFramedWnd {
-public:
+  public:
     Dialog(OWindow* w, int width, int height) : AFramedWnd(w, 0, 0, width, height) {
         cliptest::AddSolidFrames(*Frame(), 1, width - kShadow, height - kShadow, 0xCCCCCC);
     }
@@ -74,7 +76,7 @@ std::unique_ptr<OClipButton> Button(int x, int y) {
 }
 
 class FramedWndTest : public screentest::WindowFixture {
-protected:
+  protected:
     void SetUp() override {
         WindowFixture::SetUp();
         gActiveScreen = {};
@@ -203,10 +205,10 @@ TEST_F(FramedWndTest, ButtonsAndTheClickSound) {
         size_t sounds;
     };
     const Case cases[] = {
-        {15, 15, 1, 0, 1},     // pressed and released over OK: a click and the sound
-        {105, 105, 0, 1, 1},   // Cancel
-        {200, 15, 0, 0, 1},    // released over a button that was not pressed: the sound only
-        {200, 250, 0, 0, 0},   // over the background: nothing
+        {15, 15, 1, 0, 1},    // pressed and released over OK: a click and the sound
+        {105, 105, 0, 1, 1},  // Cancel
+        {200, 15, 0, 0, 1},   // released over a button that was not pressed: the sound only
+        {200, 250, 0, 0, 0},  // over the background: nothing
     };
     for (const Case& c : cases) {
         d.oks = d.cancels = 0;
