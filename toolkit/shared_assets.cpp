@@ -76,6 +76,8 @@ void FatalFileNotFound(const std::string& path) {
         Hook()(255);
         return;
     }
+    // Nothing is saved; the pictures read so far are freed so that the exit leaves nothing behind.
+    ExitSharedAssetGlobals();
     std::exit(255);
 }
 

@@ -222,13 +222,7 @@ TEST_F(TextBoxTest, BoxNarrowerThanItsTrackStillLaysOut) {
 }
 
 TEST_F(TextBoxTest, HelpSizedTextShowsItsLastLineAtTheEnd) {
-    std::string help;
-    for (int i = 0; help.size() < 40000; ++i) {
-        help += "<font_size_14><b>Section " + std::to_string(i) + "</b></font_size><br>";
-        help += "<justify>Words of the help text <i>in italics</i> and <u>underlined</u><tab>with a tab, ";
-        help += "<center>centred words<left> and more words to wrap over several lines of the box.<br>\n";
-    }
-    help += "THE_END";
+    const std::string help = texttest::HelpLikeText(40000);
     auto box = Make(help, true);
     EXPECT_GT(box->text->Lines().size(), 500u);
     box->ScrollTo(1 << 30);

@@ -57,4 +57,17 @@ class FixedRenderer : public ATextRenderer {
     }
 };
 
+// Markup shaped like the help text: headings, styles, tabs, alignment changes and wrapped paragraphs, at
+// least minBytes long, ending with the word THE_END.
+inline std::string HelpLikeText(size_t minBytes) {
+    std::string help;
+    for (int i = 0; help.size() < minBytes; ++i) {
+        help += "<font_size_14><b>Section " + std::to_string(i) + "</b></font_size><br>";
+        help += "<justify>Words of the help text <i>in italics</i> and <u>underlined</u><tab>with a tab, ";
+        help += "<center>centred words<left> and more words to wrap over several lines of the box.<br>\n";
+    }
+    help += "THE_END";
+    return help;
+}
+
 }  // namespace texttest
