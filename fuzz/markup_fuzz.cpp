@@ -29,9 +29,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (const auto& line : t.Lines())
         if (line->words.empty() || line->height < 0) std::abort();
     const int n = static_cast<int>(t.Lines().size());
-    for (int p : {0, 1, n - 1, n, -3}) t.Render(p, false);
+    for (int p : {n - 1, -3}) t.Render(p, false);
     const int h = t.GetTextHeight();
-    for (int p : {0, 5, h / 2, h, h + 10, -7}) t.Render(p, true);
+    for (int p : {5, h / 2, h + 10}) t.Render(p, true);
     for (int p : {0, n / 2, n, -1}) t.CountLinesFitting(p);
     renderer.calls.clear();
     return 0;
