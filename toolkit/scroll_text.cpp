@@ -576,10 +576,12 @@ void AScrollText::DrawWord(const AScrollString& line, const AScrollWord& word, i
     const int sx = std::clamp(shadowOffsetX, -kMaxShadowOffset, kMaxShadowOffset);
     const int sy = std::clamp(shadowOffsetY, -kMaxShadowOffset, kMaxShadowOffset);
     renderer_->Draw(*canvas_, word.shadowStyle, word.text, px + sx, py + sy + v);
-    const int64_t tw = int64_t{w} + sx + 2, th = int64_t{h} + sy + 2;
-    // A word wider than any canvas is drawn without its composite: it is cut at the edge anyway.
-    constexpr int64_t kMaxSide = 8192;
-    if (tw <= 0 || th <= 0 || tw > kMaxSide || th > kMaxSide) {
+    // Only the part of the composite that lands on the canvas is made: the result is the same.
+    const int64_t tw = std::min<int64_t>(int64_t{w} + sx + 2, int64_t{width} - px);
+    const int64_t th = std::min<int64_t>(int64_t{h} + sy + 2, int64_t{height} - py - v);
+    if (tw <= 0 || th <= 0) return;
+    constexpr int64_t kMaxSide = 1 << 14;
+    if (tw > kMaxSide || th > kMaxSide) {
         renderer_->Draw(*canvas_, word.style, word.text, px, py + v);
         return;
     }

@@ -24,9 +24,17 @@ FatalExitHook& Hook() {
     return hook;
 }
 
+template <class T>
+void DeleteAll(std::vector<T*>& set) {
+    for (T* p : set) delete p;
+    set.clear();
+}
+
 // Loads count pictures of type T from the pattern into set; false when a missing file's hook returned.
 template <class T, class Base>
 bool LoadSet(std::vector<Base*>& set, const char* pattern, int count) {
+    // Whatever a failed earlier attempt left.
+    DeleteAll(set);
     for (int i = 0; i < count; ++i) {
         char name[64];
         std::snprintf(name, sizeof name, pattern, i);
@@ -39,12 +47,6 @@ bool LoadSet(std::vector<Base*>& set, const char* pattern, int count) {
         }
     }
     return true;
-}
-
-template <class T>
-void DeleteAll(std::vector<T*>& set) {
-    for (T* p : set) delete p;
-    set.clear();
 }
 
 }  // namespace
@@ -74,6 +76,8 @@ void FatalFileNotFound(const std::string& path) {
         Hook()(255);
         return;
     }
+    // Nothing is saved; the pictures read so far are freed so that the exit leaves nothing behind.
+    ExitSharedAssetGlobals();
     std::exit(255);
 }
 
@@ -100,13 +104,13 @@ bool LoadFramePictures() {
 }
 
 void UnloadButtonPictures() {
-    if (!gButtonPicturesLoaded) return;
+    // The whole set, also what a failed load left behind.
     DeleteAll(gButtonPictures);
     gButtonPicturesLoaded = 0;
 }
 
 void UnloadCaptionPictures() {
-    if (!gCaptionPicturesLoaded) return;
+    // The whole set, also what a failed load left behind.
     DeleteAll(gCaptionPictures);
     gCaptionPicturesLoaded = 0;
 }
