@@ -6,6 +6,7 @@
 #include <memory>
 #include <system_error>
 
+#include "engine/window/fatal.h"
 #include "engine/window/window.h"
 #include "toolkit/sound_hooks.h"
 
@@ -71,14 +72,14 @@ void SetFatalExitHook(FatalExitHook hook) {
 }
 
 void FatalFileNotFound(const std::string& path) {
-    ShowErrorMessage("Error: file %s not found!", path.c_str());
     if (Hook()) {
-        Hook()(255);
+        ShowErrorMessage("Error: file %s not found!", path.c_str());
+        Hook()(kFatalExitCode);
         return;
     }
     // Nothing is saved; the pictures read so far are freed so that the exit leaves nothing behind.
     ExitSharedAssetGlobals();
-    std::exit(255);
+    FatalExit("Error: file %s not found!", path.c_str());
 }
 
 bool LoadButtonPictures() {
