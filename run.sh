@@ -4,7 +4,7 @@ set -euo pipefail
 cd "$(dirname "$0")"
 scripts/setup.sh
 cmake --preset default >/dev/null
-cmake --build --preset default --target glimmerhold
+cmake --build --preset default --target glimmerhold gh_game_data
 mkdir -p build/data
 cd build/data
 exec ../app/glimmerhold "$@"

@@ -1,0 +1,25 @@
+#include "catalog.h"
+
+#include "captions.h"
+#include "cells.h"
+#include "controls.h"
+#include "documents.h"
+#include "frames.h"
+#include "music.h"
+#include "sound.h"
+
+namespace assetgen {
+
+GameData BuildGameData() {
+    GameData data;
+    AddButtonClips(data);
+    AddCaptionClips(data);
+    AddFrameClips(data);
+    AddCellClips(data);
+    AddSoundFiles(data);
+    AddMusicFiles(data);
+    AddDocuments(data);
+    return data;
+}
+
+}  // namespace assetgen

@@ -1,0 +1,74 @@
+// In-memory form of everything the builder produces, before any file writer sees it.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace assetgen {
+
+// 0xRRGGBB pixels, top row first; the optional mask holds 0 for opaque and 255 for clear.
+struct Picture {
+    int width = 0;
+    int height = 0;
+    std::vector<uint32_t> pixels;
+    std::vector<uint8_t> mask;
+
+    bool HasMask() const { return !mask.empty(); }
+    uint32_t At(int x, int y) const { return pixels[static_cast<size_t>(y) * width + x]; }
+};
+
+enum class Storage { kRaw, kRawMask, kJpeg };
+
+struct ClipBitmap {
+    Picture picture;
+    Storage storage = Storage::kRaw;  // kJpeg pictures are encoded by the writer
+};
+
+// Frame-script actions the game's clips understand.
+enum Action : int32_t { kNext = 0, kStop = 1, kGoto = 3, kGotoStop = 4 };
+
+constexpr int32_t kKeyTopLeft = -1;
+constexpr int32_t kKeyNone = -2;
+
+struct ClipFrame {
+    int32_t offsetX = 0;
+    int32_t offsetY = 0;
+    int32_t bitmap = 0;
+    int32_t colorKey = kKeyNone;
+    int32_t action = kNext;
+    int32_t arg1 = 0;
+    int32_t arg2 = 0;
+};
+
+using ClipAnimation = std::vector<ClipFrame>;
+
+// One clip file: its bitmaps, packed into one shared section, and its animations (none: every bitmap is a
+// looping frame keyed by its top-left pixel).
+struct ClipImage {
+    std::vector<ClipBitmap> bitmaps;
+    std::vector<ClipAnimation> animations;
+
+    int AddBitmap(Picture picture, Storage storage);
+    // A bitmap shown as its own animation of one stopped frame (a control's picture, a still frame).
+    void AddStill(Picture picture, Storage storage, int32_t colorKey);
+    int SharedWidth() const;
+    int SharedHeight() const;
+};
+
+// The configuration document's values: every key the rules read is an integer.
+using DocumentValues = std::map<std::string, int32_t>;
+
+struct GameData {
+    std::vector<std::pair<std::string, ClipImage>> clips;           // "clp/but0.clp", ...
+    std::vector<std::pair<std::string, std::vector<uint8_t>>> raw;  // "wav/i0.wav", "music/....mid"
+    DocumentValues configuration;                                   // vrel.cfg
+    std::string helpText;                                           // help.dat plaintext (cp1252 markup)
+
+    const ClipImage* FindClip(const std::string& path) const;
+    std::vector<std::string> OutputPaths() const;
+};
+
+}  // namespace assetgen
