@@ -198,8 +198,7 @@ void OClipEdit::OnChar(signed char ch, int) {
             ScrollToFit();
         }
     } else if (ch != 9 && ch != 13) {
-        // Characters are signed: everything from 128 up arrives negative and is dropped with the controls.
-        if (ch >= 32 && static_cast<int>(text.size()) < maxLength) {
+        if (AcceptsChar(ch) && static_cast<int>(text.size()) < maxLength) {
             text.insert(static_cast<size_t>(cursor), 1, static_cast<char>(ch));
             ++cursor;
             if (TextWidthToCursor() > AreaWidth()) ++firstVisible;

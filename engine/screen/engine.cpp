@@ -162,7 +162,10 @@ OClipControl* OEngine::OnLButtonUp(int wx, int wy) {
         if (c->visible && c->OnLButtonUp(lx, ly)) {
             result = c;
             if (c->pressed) {
-                // The handler may delete c: it is returned, never touched again.
+                // A click uses up its press: a later release with no press of its own (the second half of a
+                // double click, or a press elsewhere dragged over) must not click again. The handler may
+                // delete c: it is returned, never touched again.
+                c->pressed = false;
                 OnButtonClick(c);
                 return result;
             }

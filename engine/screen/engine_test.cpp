@@ -97,6 +97,10 @@ TEST_F(ScreenTest, OverlappingButtonsAndTheClickRule) {
     EXPECT_EQ(s.clicks, std::vector<OClipControl*>{a});
     EXPECT_TRUE(b->pressed);
     EXPECT_FALSE(s.leftHeld);
+    // The click used up a's press: a release with no press of its own (a double click's) clicks nothing.
+    EXPECT_FALSE(a->pressed);
+    EXPECT_EQ(s.OnLButtonUp(15, 15), a);
+    EXPECT_EQ(s.clicks.size(), 1u);
 
     // Press, move off, release: no click, flags cleared.
     s.clicks.clear();

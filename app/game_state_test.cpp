@@ -1,0 +1,337 @@
+#include "app/game_state.h"
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <fstream>
+#include <iterator>
+
+#include "app/app_globals.h"
+#include "app/app_testing.h"
+#include "engine/cipher/crc32.h"
+#include "engine/cipher/enciphered_file.h"
+#include "engine/cipher/keys.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr const char* kValidSkins = "Game.Options.Skins=[23 16 18 29 3 6 13 19 2]\n";
+
+std::string ReadBytes(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+
+void WriteBytes(const fs::path& p, std::string_view bytes) {
+    std::ofstream(p, std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+// The plaintext of the state file, or "" when it does not decipher.
+std::string Plain(const fs::path& p = "vrel.dat") {
+    std::string out;
+    return LoadEncryptedFile(p, out, kStateDocumentKey) ? out : std::string();
+}
+
+void WriteState(std::string_view text) {
+    ASSERT_TRUE(SaveEncryptedFile("vrel.dat", text, kStateDocumentKey));
+}
+
+class GameStateTest : public apptest::TempDirTest {
+  protected:
+    void SetUp() override {
+        TempDirTest::SetUp();
+        gMusicEnabled = 0;
+        gNewGameNeeded = 0;
+    }
+    // What the game screen does: the constructor's own load and save, then the load at Start.
+    void StartUp(TGameState& s) {
+        s.LoadSettings(true);
+        s.SaveSettings();
+        s.LoadSettings(false);
+    }
+    apptest::FakeAudio audio;
+    apptest::AudioScope scope{&audio};
+};
+
+void ExpectResetValues(const TGameState& s) {
+    EXPECT_FALSE(s.Autosave);
+    EXPECT_TRUE(s.SoundOn);
+    EXPECT_EQ(gMusicEnabled, 1);
+    EXPECT_FALSE(s.Paused);
+    EXPECT_EQ(s.Level, 0);
+    EXPECT_EQ(s.GameKind, 0);
+    EXPECT_EQ(s.GameSpeed, 2);
+    EXPECT_EQ(s.Score, 0);
+    EXPECT_EQ(s.PlayerName, "");
+    EXPECT_FALSE(s.FullScreen);
+    EXPECT_EQ(s.Skins, gDefaultSkins);
+    EXPECT_TRUE(s.Scores.records().empty());
+}
+
+TEST_F(GameStateTest, FirstStartWritesTheDefaults) {
+    TGameState s;
+    s.LoadSettings(true);
+    EXPECT_TRUE(gSettingsInvalid);
+    EXPECT_EQ(gNewGameNeeded, 0);
+    s.SaveSettings();
+    s.LoadSettings(false);
+    ExpectResetValues(s);
+    EXPECT_EQ(gNewGameNeeded, 1);  // autosave off: the first tick deals a board
+    EXPECT_TRUE(audio.effectsEnabled);
+    EXPECT_TRUE(s.lastSetAside.empty());
+    EXPECT_FALSE(fs::exists("vrel.dat.bad"));
+    EXPECT_EQ(Plain(),
+              "Game = {\n\tOptions = {\n\t\tAutosave=0\n\t\tGameKind=0\n\t\tGameSpeed=2\n\t\tLevel=0\n"
+              "\t\tMusic=1\n\t\tMusicVolume=30000\n\t\tNewGameNeeded=0\n\t\tPaused=0\n\t\tPlayerName=\"\"\n"
+              "\t\tScore=0\n\t\tSkins=[23 16 18 29 3 6 13 19 2]\n\t\tSound=1\n\t\tSoundVolume=40000\n"
+              "\t\tWindowMode=0\n\t}\n\tScores = {\n\t\tTable=\"\"\n\t}\n}\n");
+    // The second load read the file the first one wrote.
+    EXPECT_FALSE(gSettingsInvalid);
+}
+
+TEST_F(GameStateTest, EveryKeyRoundTrips) {
+    TGameState s;
+    s.Autosave = true;
+    s.SoundOn = false;
+    s.Paused = true;
+    s.FullScreen = true;
+    s.Level = 2;
+    s.GameKind = 3;
+    s.GameSpeed = 5;
+    s.Score = 77;
+    s.PlayerName = "Ann \"the\" =best= {x}";
+    s.Skins = {1, 2, 3, 4, 5, 6, 7, 8, 9};
+    s.Scores.AddRecord("1-2-120\tAnn\t302\t50");
+    s.Scores.AddRecord("USD\tNOBODY\t0\t1");
+    gMusicEnabled = 0;
+    gNewGameNeeded = 1;
+    audio.effectVolume = 123;
+    audio.musicVolume = 65535;
+    const std::string board = "xgame = {\n\tmoves=3\n\tname=\"a\\tb\"\n}\n";
+    ASSERT_TRUE(s.SaveSettingsWithBoard(board));
+
+    gNewGameNeeded = 0;
+    gMusicEnabled = 1;
+    audio = {};
+    TGameState r;
+    r.LoadSettings(false);
+    EXPECT_FALSE(gSettingsInvalid);
+    EXPECT_TRUE(r.Autosave);
+    EXPECT_FALSE(r.SoundOn);
+    EXPECT_FALSE(audio.effectsEnabled);
+    EXPECT_TRUE(r.Paused);
+    EXPECT_TRUE(r.FullScreen);
+    EXPECT_EQ(r.Level, 2);
+    EXPECT_EQ(r.GameKind, 3);
+    EXPECT_EQ(r.GameSpeed, 5);
+    EXPECT_EQ(r.Score, 77);
+    EXPECT_EQ(r.PlayerName, s.PlayerName);
+    EXPECT_EQ(r.Skins, s.Skins);
+    EXPECT_EQ(gMusicEnabled, 0);
+    EXPECT_EQ(gNewGameNeeded, 1);
+    EXPECT_EQ(audio.effectVolume, 123);
+    EXPECT_EQ(audio.musicVolume, 65535);
+    EXPECT_EQ(r.SavedGame(), board);
+    std::string a, b;
+    s.Scores.SaveToText(a);
+    r.Scores.SaveToText(b);
+    EXPECT_EQ(a, b);
+    // Keys come out in byte order whatever the order of setting.
+    const std::string plain = Plain();
+    EXPECT_LT(plain.find("Game = {"), plain.find("gamestring="));
+}
+
+TEST_F(GameStateTest, TheShellSaveKeepsOtherKeysTheBoardSaveDropsThem) {
+    WriteState(std::string(kValidSkins) + "Game.Options.Autosave=1\nExtra.Key=5\ngamestring=\"old\"\n");
+    TGameState s;
+    s.LoadSettings(true);
+    ASSERT_TRUE(s.SaveSettings());  // the options dialog's save: the stale board stays
+    EXPECT_NE(Plain().find("Key=5"), std::string::npos);
+    EXPECT_EQ(s.SavedGame(), "old");
+    ASSERT_TRUE(s.SaveSettingsWithBoard(std::nullopt));  // during the demo: no board at all
+    EXPECT_EQ(Plain().find("Key=5"), std::string::npos);
+    EXPECT_EQ(Plain().find("gamestring"), std::string::npos);
+}
+
+struct LoadCase {
+    const char* what;
+    std::string doc;  // plaintext of vrel.dat
+    std::function<void(const TGameState&, const apptest::FakeAudio&)> check;
+};
+
+TEST_F(GameStateTest, LoadMatrix) {
+    const std::string skins = kValidSkins;
+    const std::vector<LoadCase> cases = {
+        {"autosave on without a score: 100", skins + "Game.Options.Autosave=1\nGame.Options.Sound=1\n",
+         [](const TGameState& s, const apptest::FakeAudio& a) {
+             EXPECT_EQ(s.Score, 100);
+             EXPECT_TRUE(s.SoundOn && a.effectsEnabled);
+             EXPECT_EQ(gNewGameNeeded, 0);
+         }},
+        {"no Sound key: effects off", skins,
+         [](const TGameState& s, const apptest::FakeAudio& a) {
+             EXPECT_FALSE(s.SoundOn || a.effectsEnabled);
+             EXPECT_EQ(gMusicEnabled, 1);
+             EXPECT_EQ(s.Score, 0);  // autosave off
+         }},
+        {"hexadecimal", skins + "Game.Options.Autosave=1\nGame.Options.Score=0x10\n",
+         [](const TGameState& s, const apptest::FakeAudio&) { EXPECT_EQ(s.Score, 16); }},
+        {"out-of-range level, kind and speed are clamped",
+         skins + "Game.Options.Level=7\nGame.Options.GameKind=-3\nGame.Options.GameSpeed=-100000\n",
+         [](const TGameState& s, const apptest::FakeAudio&) {
+             EXPECT_EQ(s.Level, 2);
+             EXPECT_EQ(s.GameKind, 0);
+             EXPECT_EQ(s.GameSpeed, 0);
+         }},
+        {"a speed past the slider", skins + "Game.Options.GameSpeed=99\nGame.Options.GameKind=4\n",
+         [](const TGameState& s, const apptest::FakeAudio&) {
+             EXPECT_EQ(s.GameSpeed, 5);
+             EXPECT_EQ(s.GameKind, 3);
+         }},
+        {"volumes past the range, and none",
+         skins + "Game.Options.SoundVolume=70000\nGame.Options.MusicVolume=-5\n",
+         [](const TGameState&, const apptest::FakeAudio& a) {
+             EXPECT_EQ(a.effectVolume, 65535);
+             EXPECT_EQ(a.musicVolume, 30000);
+         }},
+        {"missing volumes: the current ones", skins,
+         [](const TGameState&, const apptest::FakeAudio& a) {
+             EXPECT_EQ(a.effectVolumeSets, std::vector<int>{40000});
+             EXPECT_EQ(a.musicVolumeSets, std::vector<int>{30000});
+         }},
+        {"a name with controls is filtered",
+         skins + "Game.Options.PlayerName=\"A\\tn\\nn\x01"
+                 "\xe9"
+                 "e\"\nGame.Options.Autosave=1\n",
+         [](const TGameState& s, const apptest::FakeAudio&) { EXPECT_EQ(s.PlayerName, "Anne"); }},
+        {"eight skins: everything reset, the volumes still applied",
+         "Game.Options.Skins=[1 2 3 4 5 6 7 8]\nGame.Options.Autosave=1\nGame.Options.Level=2\n"
+         "Game.Options.SoundVolume=100\nGame.Options.MusicVolume=200\nGame.Options.Music=0\n"
+         "Game.Options.NewGameNeeded=1\nGame.Scores.Table=\"d\\tA\\t0\\t5\\n\"\n",
+         [](const TGameState& s, const apptest::FakeAudio& a) {
+             ExpectResetValues(s);
+             EXPECT_EQ(a.effectVolume, 100);
+             EXPECT_EQ(a.musicVolume, 200);
+             EXPECT_EQ(gNewGameNeeded, 1);
+             EXPECT_TRUE(gSettingsInvalid);
+         }},
+    };
+    for (const LoadCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        gMusicEnabled = 0;
+        gNewGameNeeded = 0;
+        audio = {};
+        WriteState(c.doc);
+        TGameState s;
+        s.LoadSettings(true);
+        c.check(s, audio);
+        fs::remove("vrel.dat");
+        fs::remove("vrel.dat.bad");
+    }
+}
+
+// A file with a valid count byte... and one whose count byte is 0xFF, with the right CRC of its data.
+std::string BadPaddingFile() {
+    const std::string data = "Game.Options.Autosave=1\n";
+    std::vector<uint8_t> plain(data.begin(), data.end());
+    while (plain.size() % 8 != 7) plain.push_back('x');
+    plain.push_back(0xFF);
+    const DesSchedule ks = DesSetKey(kStateDocumentKey);
+    uint8_t chain[8] = {};
+    for (size_t i = 0; i < plain.size(); i += 8) {
+        for (int j = 0; j < 8; ++j) plain[i + j] ^= chain[j];
+        DesEncryptBlock(ks, &plain[i]);
+        std::copy_n(&plain[i], 8, chain);
+    }
+    const uint32_t crc = Crc32Compute({reinterpret_cast<const uint8_t*>(data.data()), data.size()});
+    for (int i = 0; i < 4; ++i) plain.push_back(static_cast<uint8_t>(crc >> (8 * i)));
+    return {plain.begin(), plain.end()};
+}
+
+TEST_F(GameStateTest, DamagedFilesAreKeptAsideAndDefaultsWritten) {
+    const std::string valid = std::string(kValidSkins) + "Game.Options.Autosave=1\nGame.Options.Level=2\n" +
+                              "Game.Scores.Table=\"d\\tAnn\\t0\\t9\\n\"\ngamestring=\"xgame.a=1\"\n";
+    const std::string good = [&] {
+        WriteState(valid);
+        return ReadBytes("vrel.dat");
+    }();
+    std::string badCrc = good;
+    badCrc.back() ^= 1;
+    std::string flipped = good;
+    flipped[3] ^= 0x40;
+    const std::vector<std::pair<const char*, std::string>> damaged = {
+        {"bad CRC", badCrc},
+        {"damaged block", flipped},
+        {"bad padding", BadPaddingFile()},
+        {"truncated", good.substr(0, good.size() - 5)},
+        {"truncated to whole blocks", good.substr(0, good.size() - 8)},
+        {"empty", ""},
+        {"malformed Skins",
+         [&] {
+             WriteState("Game.Options.Skins=[1 2 x]\nGame.Options.Autosave=1\n");
+             return ReadBytes("vrel.dat");
+         }()},
+        {"no Skins",
+         [&] {
+             WriteState("Game.Options.Autosave=1\n");
+             return ReadBytes("vrel.dat");
+         }()},
+    };
+    for (const auto& [what, bytes] : damaged) {
+        SCOPED_TRACE(what);
+        for (const fs::directory_entry& e : fs::directory_iterator(".")) fs::remove(e.path());
+        WriteBytes("vrel.dat", bytes);
+        TGameState s;
+        StartUp(s);
+        ExpectResetValues(s);
+        EXPECT_EQ(s.SavedGame(), "");  // StartUp's second load read the fresh file
+        EXPECT_EQ(ReadBytes("vrel.dat.bad"), bytes);
+        EXPECT_NE(Plain().find("Skins=[23 16 18 29 3 6 13 19 2]"), std::string::npos);
+    }
+}
+
+TEST_F(GameStateTest, EarlierDamagedFilesAreNeverOverwritten) {
+    WriteBytes("vrel.dat.bad", "first");
+    WriteBytes("vrel.dat", "second");
+    TGameState s;
+    s.LoadSettings(true);
+    EXPECT_EQ(s.lastSetAside, "vrel.dat.bad2");
+    s.SaveSettings();
+    WriteBytes("vrel.dat", "third");
+    s.LoadSettings(true);
+    EXPECT_EQ(ReadBytes("vrel.dat.bad"), "first");
+    EXPECT_EQ(ReadBytes("vrel.dat.bad2"), "second");
+    EXPECT_EQ(ReadBytes("vrel.dat.bad3"), "third");
+}
+
+TEST_F(GameStateTest, AFailedWriteLeavesTheOldFile) {
+    WriteState(std::string(kValidSkins) + "Game.Options.Level=1\n");
+    const std::string before = ReadBytes("vrel.dat");
+    TGameState s;
+    s.LoadSettings(true);
+    s.Level = 2;
+    // Nothing can be written beside the file (a directory stands where the new file would go).
+    fs::create_directory("vrel.dat.tmp");
+    EXPECT_FALSE(s.SaveSettings());
+    EXPECT_EQ(ReadBytes("vrel.dat"), before);
+    fs::remove("vrel.dat.tmp");
+    EXPECT_TRUE(s.SaveSettings());
+    EXPECT_NE(ReadBytes("vrel.dat"), before);
+}
+
+TEST_F(GameStateTest, AReadOnlyFolderLeavesTheOldFile) {
+    if (geteuid() == 0) GTEST_SKIP() << "permissions do not bind root";
+    WriteState(std::string(kValidSkins) + "Game.Options.Level=1\n");
+    const std::string before = ReadBytes("vrel.dat");
+    TGameState s;
+    s.LoadSettings(true);
+    s.Level = 2;
+    fs::permissions(".", fs::perms::owner_read | fs::perms::owner_exec);
+    EXPECT_FALSE(s.SaveSettings());
+    fs::permissions(".", fs::perms::owner_all);
+    EXPECT_EQ(ReadBytes("vrel.dat"), before);
+}
+
+}  // namespace
