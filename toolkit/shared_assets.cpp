@@ -1,0 +1,163 @@
+#include "toolkit/shared_assets.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <system_error>
+
+#include "engine/window/window.h"
+#include "toolkit/sound_hooks.h"
+
+std::vector<OClipButton*> gButtonPictures;
+std::vector<OClip*> gCaptionPictures;
+std::vector<OClip*> gFramePictures;
+uint8_t gButtonPicturesLoaded = 0;
+uint8_t gCaptionPicturesLoaded = 0;
+uint8_t gFramePicturesLoaded = 0;
+std::string gHomePageUrl1, gHomePageUrl2, gProductPageUrl;
+
+namespace {
+
+FatalExitHook& Hook() {
+    static FatalExitHook hook;
+    return hook;
+}
+
+// Loads count pictures of type T from the pattern into set; false when a missing file's hook returned.
+template <class T, class Base>
+bool LoadSet(std::vector<Base*>& set, const char* pattern, int count) {
+    for (int i = 0; i < count; ++i) {
+        char name[64];
+        std::snprintf(name, sizeof name, pattern, i);
+        auto picture = std::make_unique<T>();
+        const bool ok = picture->LoadFromFile(name);
+        set.push_back(picture.release());
+        if (!ok) {
+            FatalFileNotFound(name);
+            return false;
+        }
+    }
+    return true;
+}
+
+template <class T>
+void DeleteAll(std::vector<T*>& set) {
+    for (T* p : set) delete p;
+    set.clear();
+}
+
+}  // namespace
+
+void InitSharedAssetGlobals(const TLinkSettings& links) {
+    gHomePageUrl1 = links.host + "/" + links.query;
+    gHomePageUrl2 = gHomePageUrl1;
+    gProductPageUrl = links.host + links.productPath + links.query;
+}
+
+void ExitSharedAssetGlobals() {
+    UnloadButtonPictures();
+    UnloadCaptionPictures();
+    UnloadFramePictures();
+    gHomePageUrl1.clear();
+    gHomePageUrl2.clear();
+    gProductPageUrl.clear();
+}
+
+void SetFatalExitHook(FatalExitHook hook) {
+    Hook() = std::move(hook);
+}
+
+void FatalFileNotFound(const std::string& path) {
+    ShowErrorMessage("Error: file %s not found!", path.c_str());
+    if (Hook()) {
+        Hook()(255);
+        return;
+    }
+    std::exit(255);
+}
+
+bool LoadButtonPictures() {
+    if (gButtonPicturesLoaded) return true;
+    if (!LoadSet<OClipButton>(gButtonPictures, "clp/but%d.clp", kButtonPictureCount)) return false;
+    gButtonPicturesLoaded = 1;
+    return true;
+}
+
+bool LoadCaptionPictures() {
+    if (gCaptionPicturesLoaded) return true;
+    if (!LoadSet<OClip>(gCaptionPictures, "clp/bg%d.clp", kCaptionPictureCount)) return false;
+    gCaptionPicturesLoaded = 1;
+    return true;
+}
+
+// Guarded like the others: a second call used to append a second set.
+bool LoadFramePictures() {
+    if (gFramePicturesLoaded) return true;
+    if (!LoadSet<OClip>(gFramePictures, "clp/jp%d.clp", kFramePictureCount)) return false;
+    gFramePicturesLoaded = 1;
+    return true;
+}
+
+void UnloadButtonPictures() {
+    if (!gButtonPicturesLoaded) return;
+    DeleteAll(gButtonPictures);
+    gButtonPicturesLoaded = 0;
+}
+
+void UnloadCaptionPictures() {
+    if (!gCaptionPicturesLoaded) return;
+    DeleteAll(gCaptionPictures);
+    gCaptionPicturesLoaded = 0;
+}
+
+void UnloadFramePictures() {
+    DeleteAll(gFramePictures);
+    gFramePicturesLoaded = 0;
+}
+
+void LoadSoundEffects() {
+    ASoundEffects* effects = SoundEffects();
+    if (!effects) return;
+    effects->SetDirectSoundMode(true);
+    for (int id = 0; id < 5; ++id) {
+        char name[32];
+        std::snprintf(name, sizeof name, "wav/i%d.wav", id);
+        effects->LoadSound(id, name);
+    }
+}
+
+std::vector<std::filesystem::path> ListMidiFiles(const std::filesystem::path& folder) {
+    namespace fs = std::filesystem;
+    std::vector<fs::path> out;
+    std::error_code ec;
+    fs::directory_iterator it(folder, ec), end;
+    for (; !ec && it != end; it.increment(ec)) {
+        std::error_code typeError;
+        if (!it->is_regular_file(typeError)) continue;
+        std::string ext = it->path().extension().string();
+        std::transform(ext.begin(), ext.end(), ext.begin(),
+                       [](unsigned char c) { return c >= 'A' && c <= 'Z' ? char(c + 32) : char(c); });
+        if (ext == ".mid") out.push_back(it->path());
+    }
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+void BuildMusicPlaylist(bool musicEnabled, const std::vector<std::filesystem::path>& files) {
+    AMusicPlayer* music = MusicPlayer();
+    if (!music) return;
+    music->Stop();
+    music->RemoveTrack(AMusicPlayer::kAllTracks);
+    int n = 0;
+    for (const auto& file : files) music->AddTrack(n++, file.string());
+    if (musicEnabled) music->Play(AMusicPlayer::kRandomTrack);
+}
+
+void BuildMusicPlaylist(bool musicEnabled) {
+    std::error_code ec;
+    const auto cwd = std::filesystem::current_path(ec);
+    // Without a current directory there is no folder to list: an empty playlist.
+    BuildMusicPlaylist(musicEnabled,
+                       ec ? std::vector<std::filesystem::path>{} : ListMidiFiles(cwd / "music"));
+}

@@ -1,0 +1,61 @@
+#pragma once
+// The picture sets every screen clones its buttons, captions and frames from, the five sound effects, the
+// music playlist and the link addresses.
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/clip/clip.h"
+#include "engine/controls/clip_control.h"
+
+inline constexpr int kButtonPictureCount = 33;
+inline constexpr int kCaptionPictureCount = 6;
+inline constexpr int kFramePictureCount = 12;
+
+extern std::vector<OClipButton*> gButtonPictures;  // owned; "clp/but%d.clp"
+extern std::vector<OClip*> gCaptionPictures;       // owned; "clp/bg%d.clp"
+extern std::vector<OClip*> gFramePictures;         // owned; "clp/jp%d.clp"
+extern uint8_t gButtonPicturesLoaded;
+extern uint8_t gCaptionPicturesLoaded;
+extern uint8_t gFramePicturesLoaded;
+
+// The link addresses; their host and page path are settings.
+struct TLinkSettings {
+    std::string host = "https://www.glimmerhold.example";
+    std::string productPath = "/games.html";
+    std::string query = "?r=kzv";
+};
+extern std::string gHomePageUrl1, gHomePageUrl2, gProductPageUrl;
+
+// Start-up and exit of this module, called from main in its documented place (after the result strings,
+// before the main window). Init fills the addresses and empties the sets; Exit unloads whatever is left.
+void InitSharedAssetGlobals(const TLinkSettings& links = {});
+void ExitSharedAssetGlobals();
+
+// What happens after a fatal message: by default the process ends with the code. Tests put a hook here that
+// records the code (and may throw); when the hook returns, the loader gives up and returns false.
+using FatalExitHook = std::function<void(int code)>;
+void SetFatalExitHook(FatalExitHook hook);
+// Shows "Error: file %s not found!" for the path and runs the fatal-exit hook with 255.
+void FatalFileNotFound(const std::string& path);
+
+// Relative to the current directory. A missing file is fatal (see above); false when the hook returned.
+bool LoadButtonPictures();
+bool LoadCaptionPictures();
+bool LoadFramePictures();
+void UnloadButtonPictures();
+void UnloadCaptionPictures();
+void UnloadFramePictures();
+
+// DirectSound mode on, then "wav/i%d.wav" for ids 0 to 4; missing files are silent.
+void LoadSoundEffects();
+
+// Every "*.mid" (any case) directly in folder, sorted by name so that the indices are the same on every
+// run. Missing or unreadable folder: empty. Names are only joined to the folder, never interpreted.
+std::vector<std::filesystem::path> ListMidiFiles(const std::filesystem::path& folder);
+// Stop, remove every track, add the listed files with indices counting up also past refused tracks, then a
+// random track when music is on. The folder is "music" under the current directory unless given.
+void BuildMusicPlaylist(bool musicEnabled);
+void BuildMusicPlaylist(bool musicEnabled, const std::vector<std::filesystem::path>& files);
