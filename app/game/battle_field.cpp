@@ -7,6 +7,7 @@
 #include "engine/cipher/keys.h"
 #include "engine/window/fatal.h"
 #include "rules/honey_comb.h"
+#include "rules/honey_comb_variants.h"
 
 BattleField* gGame = nullptr;
 
@@ -19,16 +20,6 @@ std::unique_ptr<OClip> LoadPicture(const char* format, int a, int b = 0) {
     auto clip = std::make_unique<OClip>();
     clip->LoadFromFile(path);  // a missing picture stays empty, as the board expects
     return clip;
-}
-
-// The rules object of a kind (0 to 3).
-std::unique_ptr<CHoneyComb> MakeRulesObject(int kind, OEngine* screen, std::vector<OClip*> cells,
-                                            std::vector<OClip*> misc, std::vector<OClip*> buttons,
-                                            OConfig* config, const std::string& section, int players,
-                                            int markers, bool p0Computer, bool p1Computer) {
-    (void)kind;
-    return std::make_unique<CHoneyComb>(screen, std::move(cells), std::move(misc), std::move(buttons), config,
-                                        section, players, markers, p0Computer, p1Computer);
 }
 
 std::vector<OClip*> Pointers(const std::vector<std::unique_ptr<OClip>>& set, size_t from, size_t count) {
@@ -62,6 +53,7 @@ BattleField::BattleField(OWindow* window, int x, int y, int width, int height)
         return;  // only when a test's handler returns
     }
     config_.ParseText(text.c_str());
+    configLoaded_ = true;
     CreateBoard();
 }
 
@@ -80,9 +72,9 @@ void BattleField::CreateBoard() {
     // The document may hold any number; a rules object must exist at all times.
     const int kind = std::clamp(GameKind, 0, kGameKindCount - 1);
     const int level = std::clamp(Level, 0, kLevelCount - 1);
-    board_ = MakeRulesObject(kind, this, LevelCellPictures(level), Pointers(miscPictures_, 0, 2),
-                             Pointers(buttonPictures_, 0, 6), &config_, GameKindName(kind, level), 2, 1,
-                             Player1Computer, Player2Computer);
+    board_ = MakeHoneyComb(kind, this, LevelCellPictures(level), Pointers(miscPictures_, 0, 2),
+                           Pointers(buttonPictures_, 0, 6), &config_, GameKindName(kind, level),
+                           Player1Computer, Player2Computer);
     if (board_) board_->SetWaveSpeed(kDealtWaveSpeed);
 }
 

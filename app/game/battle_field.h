@@ -41,6 +41,8 @@ class BattleField : public AGameWnd {
     void LoadSettings(bool initial) override;
     bool SaveSettings() override;
 
+    // False only after a fatal error whose handler returned (tests).
+    bool ConfigLoaded() const { return configLoaded_; }
     CHoneyComb* Board() const { return board_.get(); }
     OConfig& GameConfig() { return config_; }
 
@@ -53,6 +55,7 @@ class BattleField : public AGameWnd {
     std::unique_ptr<CHoneyComb> board_;
     OConfig config_;
     OConfig demoStash_;
+    bool configLoaded_ = false;
 };
 
 // The one board screen; null before start-up and after shutdown.
