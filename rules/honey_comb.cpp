@@ -199,7 +199,21 @@ bool CHoneyComb::LoadState(OConfig& doc) {
 void CHoneyComb::Tick() {
     screen_->SortClipsByDepth();
     if (!model_) return;
-    model_->Tick(ClipsAtRest());
+    bool atRest = ClipsAtRest();
+    if (model_->state() == 1 && model_->waitFlag() && !atRest) {
+        if (++waitTicks_ >= kMaxPreviewWaitTicks) {
+            for (auto& cell : cells_) {
+                OClip* clip = cell ? cell->currentClip() : nullptr;
+                if (!clip) continue;
+                clip->SetFrame(0, -1);
+                clip->stopped = true;
+            }
+            atRest = true;
+        }
+    } else {
+        waitTicks_ = 0;
+    }
+    model_->Tick(atRest);
     MirrorCells();
 }
 

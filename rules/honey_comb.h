@@ -80,6 +80,9 @@ class CHoneyComb : protected rules::BoardListener {
     const std::vector<player_zone>& playerZones() const { return zones_; }
 
     static constexpr double kCellDepth = -10.0;
+    // A move waits this many ticks for running previews to come back to frame 0, then stops them there: a
+    // picture whose script never returns to frame 0 must not hold the game for ever.
+    static constexpr int kMaxPreviewWaitTicks = 100;
     static constexpr double kButtonDepth = -20.0;
 
   protected:
@@ -113,4 +116,5 @@ class CHoneyComb : protected rules::BoardListener {
     std::vector<std::unique_ptr<AClipNum>> counters_;
     std::string configError_, loadError_;
     bool stopClips_ = false;
+    int waitTicks_ = 0;
 };

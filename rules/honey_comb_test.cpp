@@ -339,6 +339,23 @@ TEST_F(BoardScreenTest, WaveWaitsForRunningPreviewsToRest) {
     ExpectMirrors("after the move");
 }
 
+TEST_F(BoardScreenTest, APreviewThatNeverReturnsToFrameZeroHoldsTheWaveOnlySoLong) {
+    // Plain picture 2 jumps from its last frame back to frame 1, never to frame 0.
+    sets.LevelCells(0)[2]->SetFrameScript(kFrameGoto, 1, -1, kFrames - 1, 0);
+    MakeBoardA();
+    if (HasFatalFailure()) return;
+    board->PreviewButton(board->colourButtons()[2]);
+    for (int t = 0; t < 6; ++t) Step();
+    scripted.Reset({3});
+    ASSERT_TRUE(board->OnColorButton(board->colourButtons()[2]));
+    int t = 0;
+    while (board->model()->wave().radius == 0 && t < 1000) Step(), ++t;
+    EXPECT_EQ(t, CHoneyComb::kMaxPreviewWaitTicks);
+    while (board->state() != 0 && t < 1000) Step(), ++t;
+    EXPECT_EQ(board->state(), 0);
+    ExpectMirrors("after the move");
+}
+
 // Distinct effect lengths, so that the captured play requests tell the effects apart.
 class RecordedSoundTest : public BoardScreenTest {
   protected:

@@ -13,6 +13,7 @@
 #include "engine/document/config.h"
 #include "rules/board_config.h"
 #include "rules/board_pictures.h"
+#include "rules/test_boards.h"
 #include "tools/cliplib/clip_writer.h"
 
 namespace boardtest {
@@ -101,30 +102,10 @@ class DataFolder {
     std::filesystem::path path_;
 };
 
-// A configuration document holding one section with these values.
+// A configuration document holding one section with these values (added to what it holds).
 inline void PutSection(OConfig& doc, const std::string& section, const rules::BoardConfig& c) {
-    std::string text = section + " = {\n";
-    auto put = [&](const char* key, const std::string& value) {
-        text += "\t" + std::string(key + 1) + "=" + value + "\n";
-    };
-    namespace k = rules::config_keys;
-    put(k::kTop, std::to_string(c.top));
-    put(k::kLeft, std::to_string(c.left));
-    put(k::kWidth, std::to_string(c.width));
-    put(k::kHeight, std::to_string(c.height));
-    put(k::kGridWidth, std::to_string(c.gridWidth));
-    put(k::kGridHeight, std::to_string(c.gridHeight));
-    put(k::kCellWidth, std::to_string(c.cellWidth));
-    put(k::kCellHeight, std::to_string(c.cellHeight));
-    put(k::kColors, std::to_string(c.colors));
-    put(k::kIslands, std::to_string(c.islands));
-    put(k::kLandmass, std::to_string(c.landmass));
-    put(k::kSkips, std::to_string(c.skips));
-    text += "}\n";
-    OConfig part;
-    ASSERT_EQ(part.ParseString(text), 0) << text;
-    std::string all = doc.Serialize();
-    ASSERT_EQ(doc.ParseString(all + text), 0);
+    const std::string all = doc.Serialize() + rules::testing::SectionText(section, c);
+    ASSERT_EQ(doc.ParseString(all), 0) << all;
 }
 
 }  // namespace boardtest
