@@ -1,18 +1,38 @@
 // The program's entry: the main window as the game sets it up, then the loop. Exit code 0 after a normal
 // close (and when the window cannot be made); 255 from FatalExit.
+#include <cstdio>
+#include <cstdlib>
+
+#include "app/game/sound_link.h"
 #include "app/main_window.h"
+#include "engine/sound/music.h"
+#include "engine/sound/sound_system.h"
+#include "engine/window/fatal.h"
+#include "toolkit/shared_assets.h"
 
 int main() {
-    // Sound and music start here, in this order, not in static construction (engine/sound, not yet merged):
-    //   gSound.Start(); gMusic.Start(); SetAudioLink(&link);  // link: an AAudioLink over gSound and gMusic
-    //   SetFatalCleanup([] { gMusic.Shutdown(); });
+    // Sound and music start here, in this order, not in static construction.
+    StartSoundSystem();
+    ConnectSoundSystem();
+    InitSharedAssetGlobals();
+    SetFatalCleanup([] { gMusic.Shutdown(); });
+    // A missing shared picture takes the same way out: the music thread stops, no static destructors run.
+    SetFatalExitHook([](int code) {
+        gMusic.Shutdown();
+        std::fflush(nullptr);
+        std::_Exit(code);
+    });
     gMainWindow.backgroundColor = 0x000000;
     gMainWindow.noCaption = true;
     gMainWindow.noThickFrame = true;
     gMainWindow.SetFrameInterval(30);
-    if (!gMainWindow.Create("Glimmerhold", "OMainWindow", 800, 600)) return 0;
-    gMainWindow.ShowAndUpdate();
-    const int code = gMainWindow.Run();
-    //   gMusic.Shutdown(); gSound.Shutdown();
+    int code = 0;
+    if (gMainWindow.Create("Glimmerhold", "OMainWindow", 800, 600)) {
+        gMainWindow.ShowAndUpdate();
+        code = gMainWindow.Run();
+    }
+    ExitSharedAssetGlobals();
+    DisconnectSoundSystem();
+    StopSoundSystem();
     return code;
 }

@@ -80,6 +80,13 @@ class LogScreen : public OEngine {
     std::vector<std::string>* log_;
 };
 
+// The routing alone: no start-up, no shutdown.
+class RoutingWindow : public OMainWindow {
+  public:
+    bool OnCreate() override { return true; }
+    void OnDestroy() override {}
+};
+
 class MainWindowTest : public ::testing::Test {
   public:
     void SetUp() override {
@@ -107,7 +114,7 @@ class MainWindowTest : public ::testing::Test {
         return static_cast<int>(std::count(log.begin(), log.end(), entry));
     }
 
-    OMainWindow window;
+    RoutingWindow window;
     std::vector<std::string> log;
     std::unique_ptr<LogScreen> game, dialog;
 };

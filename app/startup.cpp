@@ -1,38 +1,80 @@
 // The main window's start-up and shutdown: every screen is built once here and freed once at the end.
 #include "app/dialog_openers.h"
+#include "app/game/battle_field.h"
+#include "app/game/dialog_show.h"
+#include "app/game/dialogs_setup.h"
 #include "app/main_window.h"
 #include "engine/screen/engine.h"
+#include "toolkit/shared_assets.h"
+
+namespace {
+// The dialogs in the order they are built, and the order they are freed.
+OEngine** const kDialogBuildOrder[] = {&gHelpWnd,    &gPickGameWnd, &gGameOverWnd,   &gOptionsWnd, &gTop10Wnd,
+                                       &gRestartWnd, &gRestartWnd2, &gClearTop10Wnd, &gExitWnd};
+OEngine** const kDialogFreeOrder[] = {&gGameOverWnd, &gHelpWnd,       &gExitWnd,
+                                      &gRestartWnd,  &gClearTop10Wnd, &gTop10Wnd,
+                                      &gOptionsWnd,  &gPickGameWnd,   &gRestartWnd2};
+
+// Only reached when a test's fatal handler returns: nothing is saved at shutdown.
+bool GiveUp() {
+    delete gIntroWnd;
+    gIntroWnd = nullptr;
+    gActiveScreen = {};
+    delete gGame;
+    gGame = nullptr;
+    return false;
+}
+}  // namespace
 
 bool OMainWindow::OnCreate() {
-    // 1. The game screen (not yet built): gGame = new BattleField(this, 0, 0, 800, 600). Its construction
-    //    reads and writes "vrel.dat" (TGameState::LoadSettings(true), SaveSettings()) and ends the program
-    //    through FatalExit when "vrel.cfg" cannot be read.
-    // 2. The intro (not yet built): gIntroWnd = new AIntroWnd(this, 0, 0, 400, 400), background 0xC8C8C8,
-    //    Prepare().
-    // 3. The window at the intro's size, centred; it becomes visible here. Kept at 800 x 600 until the intro
-    //    exists, so that the window is never shown empty at the wrong size.
-    //    int sw, sh; GetScreenSize(sw, sh);
-    //    SetPosition(IntroWindowOrigin(sw), IntroWindowOrigin(sh), kIntroSize, kIntroSize);
-    // 4. The intro covers nothing and becomes current.
+    // Reads and rewrites "vrel.dat" (a damaged one is kept aside first) and reads "vrel.cfg".
+    gGame = new BattleField(this, 0, 0, 800, 600);
+    if (!gGame->ConfigLoaded()) return GiveUp();
+    gIntroWnd = CreateIntroScreen(this);
+    if (gIntroWnd) {
+        int sw = 0, sh = 0;
+        GetScreenSize(sw, sh);
+        SetPosition(IntroWindowOrigin(sw), IntroWindowOrigin(sh), kIntroSize, kIntroSize);
+    }
     gActiveScreen.current = nullptr;
-    //    gIntroWnd->redrawMode = OEngine::kRedrawAll; gIntroWnd->Show(&gActiveScreen.current);
-    // 5. Every close request closes at once; the state is saved in OnDestroy, so nothing is lost.
+    if (gIntroWnd) {
+        gIntroWnd->redrawMode = OEngine::kRedrawAll;
+        gIntroWnd->Show(&gActiveScreen.current);
+    }
+    // Every close request closes at once; the state is saved in OnDestroy, so nothing is lost.
     closeImmediately = true;
-    // 6. The shared pictures (toolkit): LoadCaptionPictures(), LoadButtonPictures(), LoadFramePictures();
-    //    a missing file ends the program with FatalExit.
-    // 7. gGame->Start(); 8. gGame->backgroundColor = 0; gGame->redrawMode = OEngine::kRedrawDirty;
-    // 9. The dialogs, in this order: help, game kind, game over, options, top-10, new-game confirmation,
-    //    players, clear-table confirmation, exit confirmation. Each at (0, 0) sized by its frame picture
-    //    plus 5, stored in its global, Init(), then backgroundColor = 0 and redrawMode = kRedrawDirty.
-    // 10. LoadSoundEffects() (toolkit).
+    if (!LoadCaptionPictures() || !LoadButtonPictures() || !LoadFramePictures()) return GiveUp();
+    gGame->Start();
+    gGame->backgroundColor = 0;
+    gGame->redrawMode = OEngine::kRedrawDirty;
+    for (OEngine** slot : kDialogBuildOrder) {
+        *slot = CreateDialog(slot, this);
+        if (!*slot) continue;
+        (*slot)->backgroundColor = 0;
+        (*slot)->redrawMode = OEngine::kRedrawDirty;
+    }
+    LoadSoundEffects();
+    // Without an intro the game screen takes the window at once.
+    if (!gIntroWnd) gGame->Show(&gActiveScreen.current);
     return true;
 }
 
 void OMainWindow::OnDestroy() {
-    // 1-2. if (gGame) { if (gGame->DemoMode) gGame->StopDemo(true); gGame->SaveSettings(); }
-    // 3. delete gIntroWnd.
-    // 4. Delete the screens: game, game over, help, exit, new-game confirmation, clear-table confirmation,
-    //    top-10, options, game kind, players. Every dialog goes before the shared pictures: clones share
-    //    their pixels.
-    // 5. UnloadButtonPictures(); UnloadCaptionPictures(); UnloadFramePictures();
+    if (gGame) {
+        if (gGame->DemoMode) gGame->StopDemo(true);
+        gGame->SaveSettings();
+    }
+    gActiveScreen = {};
+    delete gIntroWnd;
+    gIntroWnd = nullptr;
+    delete gGame;
+    gGame = nullptr;
+    for (OEngine** slot : kDialogFreeOrder) {
+        delete *slot;
+        *slot = nullptr;
+    }
+    // Last: the dialogs' clones share these pictures' pixels.
+    UnloadButtonPictures();
+    UnloadCaptionPictures();
+    UnloadFramePictures();
 }

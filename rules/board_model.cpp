@@ -199,6 +199,7 @@ void BoardModel::RecolorRegionNow(int s, int c) {
 
 void BoardModel::ClearCellMarks() {
     for (CellState& cell : cells_) cell.mark = false;
+    if (listener_) listener_->OnCellClipsStopped();
 }
 
 void BoardModel::ShowTerritories() {
@@ -259,7 +260,8 @@ void BoardModel::StepMoveAnimation(bool clipsAtRest) {
         double d = 1000000.0;
         const double e = WaveDistance(wave_.style, x - zx, y - zy, random_);
         if (e < d) d = e;
-        if (d < wave_.radius || cell.frame != 0) cell.Tick(CellState::kPeriod, frames_);
+        const int shown = listener_ ? listener_->CellClipFrame(i, cell.frame) : cell.frame;
+        if (d < wave_.radius || shown != 0) cell.Tick(CellState::kPeriod, frames_);
     }
     if (!anyMarked) {
         state_ = 0;

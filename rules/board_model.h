@@ -32,6 +32,10 @@ class BoardListener {
     virtual void OnMoveEnded(int /*mover*/) {}
     // An island step began (state 2).
     virtual void OnIslandAnimationStarted() {}
+    // Every mark was cleared through ClearCellMarks: the cell clips stop where they are.
+    virtual void OnCellClipsStopped() {}
+    // The frame the cell's clip shows; a hover preview may have run it away from the flip's frame.
+    virtual int CellClipFrame(int /*cell*/, int flipFrame) const { return flipFrame; }
 };
 
 // The rules object of one game without any picture: the cells as data, the moves, captures, wave, turns,

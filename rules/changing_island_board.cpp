@@ -60,7 +60,8 @@ void ChangingIslandBoard::RecolorIsland(int s, int b) {
             }
         }
     }
-    ClearCellMarks();
+    // Only the marks: the clips of flips started by earlier seeds keep running.
+    for (CellState& cell : cells_) cell.mark = false;
     MarkNewIsland(s);
 }
 

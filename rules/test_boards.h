@@ -42,4 +42,26 @@ inline BoardConfig LevelConfig(int level, GameKind kind) {
     return c;
 }
 
+// The configuration document's text of one section with these values.
+inline std::string SectionText(const std::string& section, const BoardConfig& c) {
+    std::string text = section + " = {\n";
+    auto put = [&](const char* suffix, const std::string& value) {
+        text += "\t" + std::string(suffix + 1) + "=" + value + "\n";
+    };
+    namespace k = config_keys;
+    put(k::kTop, std::to_string(c.top));
+    put(k::kLeft, std::to_string(c.left));
+    put(k::kWidth, std::to_string(c.width));
+    put(k::kHeight, std::to_string(c.height));
+    put(k::kGridWidth, std::to_string(c.gridWidth));
+    put(k::kGridHeight, std::to_string(c.gridHeight));
+    put(k::kCellWidth, std::to_string(c.cellWidth));
+    put(k::kCellHeight, std::to_string(c.cellHeight));
+    put(k::kColors, std::to_string(c.colors));
+    put(k::kIslands, std::to_string(c.islands));
+    put(k::kLandmass, std::to_string(c.landmass));
+    put(k::kSkips, std::to_string(c.skips));
+    return text + "}\n";
+}
+
 }  // namespace rules::testing

@@ -1,33 +1,54 @@
 #!/usr/bin/env bash
-# Starts the game in a real X server, waits for its window, takes a screenshot, checks the window's size and
-# that it shows its black background, then closes it with Alt+F4 and expects exit code 0.
+# Starts the game in a real X server in a scratch folder linked to the generated data, waits for the game
+# screen (800 x 600, after the intro), clicks a colour button, checks that the board area changed between two
+# screenshots, closes it with Alt+F4 and expects exit code 0 and a written "vrel.dat".
 # Usage: xvfb_smoke.sh GAME DATA_DIR OUT_DIR
 set -euo pipefail
 game=$(readlink -f "$1")
-data=$2
+data=$(readlink -f "$2")
 out=$3
-mkdir -p "$out" "$data"
-export GAME="$game" OUT="$out" GLIMMERHOLD_NO_DIALOGS=1 SDL_AUDIODRIVER=dummy
-cd "$data"
-exec xvfb-run -a -s "-screen 0 1024x768x24" bash -euo pipefail -c '
+mkdir -p "$out"
+out=$(readlink -f "$out")
+run=$(mktemp -d)
+trap 'rm -rf "$run"' EXIT
+for f in clp wav music vrel.cfg help.dat; do ln -s "$data/$f" "$run/$f"; done
+export GAME="$game" OUT="$out" SDL_AUDIODRIVER=dummy
+cd "$run"
+xvfb-run -a -s "-screen 0 1024x768x24" bash -euo pipefail -c '
   "$GAME" > "$OUT/game.log" 2>&1 &
   pid=$!
   wid=$(timeout 20 xdotool search --sync --onlyvisible --name "^Glimmerhold$" | head -n 1)
   [ -n "$wid" ] || { echo "no window"; kill $pid; exit 1; }
-  sleep 1
-  eval "$(xdotool getwindowgeometry --shell "$wid")"
+  # The intro (400 x 400) hands over to the game screen.
+  for _ in $(seq 200); do
+    eval "$(xdotool getwindowgeometry --shell "$wid")"
+    [ "$WIDTH" = 800 ] && [ "$HEIGHT" = 600 ] && break
+    sleep 0.1
+  done
   echo "window $wid at $X,$Y size ${WIDTH}x$HEIGHT"
-  [ "$WIDTH" = 800 ] && [ "$HEIGHT" = 600 ] || { echo "wrong size"; kill $pid; exit 1; }
-  import -window root "$OUT/screenshot.png"
-  px=$(convert "$OUT/screenshot.png" -crop "1x1+$((X + 400))+$((Y + 300))" -depth 8 txt:- | tail -n 1)
-  echo "centre pixel: $px"
-  case "$px" in *"#000000"*) ;; *) echo "window is not showing its background"; kill $pid; exit 1;; esac
-  xdotool mousemove $((X + 400)) $((Y + 300))
+  [ "$WIDTH" = 800 ] && [ "$HEIGHT" = 600 ] || { echo "no game screen"; kill $pid; exit 1; }
+  sleep 1
+  import -window root "$OUT/before.png"
+  # The colour buttons of the first player (left column, from the generated board section); a colour in use is refused,
+  # so go down the column until the board changes.
+  changed=0
+  for b in "23 392" "39 414" "51 438" "66 461" "80 484" "95 507"; do
+    set -- $b
+    xdotool mousemove $((X + $1)) $((Y + $2)) click 1
+    sleep 1.5
+    import -window root "$OUT/after.png"
+    diff=$(compare -metric AE -crop "560x480+$((X + 120))+$((Y + 60))" "$OUT/before.png" "$OUT/after.png" null: 2>&1 || true)
+    echo "clicked at $1,$2: $diff pixels differ on the board"
+    case "$diff" in 0|"") ;; *) changed=1; break;; esac
+  done
+  [ $changed = 1 ] || { echo "the board did not change"; kill $pid; exit 1; }
   xdotool windowfocus "$wid" 2>/dev/null || true
   xdotool key --clearmodifiers alt+F4
   for _ in $(seq 100); do kill -0 $pid 2>/dev/null || break; sleep 0.1; done
   if kill -0 $pid 2>/dev/null; then echo "still running after Alt+F4"; kill $pid; exit 1; fi
-  wait $pid; rc=$?
+  rc=0; wait $pid || rc=$?
   echo "exit code $rc"
   exit $rc
 '
+[ -s vrel.dat ] || { echo "vrel.dat not written"; exit 1; }
+echo "vrel.dat written"

@@ -19,6 +19,7 @@ void OSound::Start() {
 void OSound::Shutdown() {
     UnloadSound(-1);
     if (mode == 1) ReleaseDirectSound();
+    mode = 0;  // a later Start opens the device again
     // Put the line back in either mode: the saved volume may have gone to it before the mode switch.
     if (waveOut_) {
         waveOut_->SetChannelVolumes(startChannels_);

@@ -262,3 +262,15 @@ TEST(SoundDataTest, ReadSamplesPadsWithTheSilenceOfTheFormat) {
 }
 
 }  // namespace
+
+TEST_F(SoundTest, DirectSoundModeComesBackAfterAShutdownAndAStart) {
+    ASSERT_TRUE(sound.SetDirectSoundMode(true));
+    sound.Shutdown();
+    EXPECT_EQ(sound.mode, 0);
+    sound.Start();
+    ASSERT_TRUE(sound.SetDirectSoundMode(true));
+    EXPECT_TRUE(sound.HasDevice());
+    ASSERT_TRUE(sound.LoadSound(0, Wav("a.wav", kHalf, 441)));
+    sound.Play(0);
+    EXPECT_EQ(Count(headless::SoundCalls(), "play "), 1u);
+}

@@ -1,0 +1,89 @@
+#pragma once
+// The shell of the 800 x 600 game screen: background, tool buttons, the kind and level indicators, the
+// window drag strip, the new-game flow, the demonstration and the state document. Its only instance is the
+// board screen (BattleField), which fills in the hooks.
+#include <cstdint>
+
+#include "app/app_globals.h"
+#include "app/game_state.h"
+#include "engine/screen/engine.h"
+
+class OClipButton;
+
+// The kind to apply when the new-game confirmation is answered Yes.
+extern int gPendingGameKind;
+// Milliseconds gathered for the blink of the demo labels.
+extern int gBlinkTimer;
+
+class AGameWnd : public OEngine, public TGameState {
+  public:
+    // Reads and rewrites the state document (this class's own load and save, the board does not exist yet).
+    AGameWnd(OWindow* window, int x, int y, int width, int height);
+    ~AGameWnd() override;
+
+    // Called once by the start-up: builds the screen and loads the document again (the board's load).
+    virtual void Start();
+    virtual void BuildScreen();
+    virtual void NewGame();
+    virtual void StartDemo(bool stash);
+    virtual void StopDemo(bool restore);
+    // The game-over dialog, then GameOverShown.
+    virtual void GameOver();
+
+    // The state document. The board screen's versions add the saved game; the options dialog calls
+    // AGameWnd::SaveSettings (the document's stored game stays as it was).
+    virtual void LoadSettings(bool initial);
+    virtual bool SaveSettings();
+
+    // Hooks only the board screen fills.
+    virtual void StashGame() {}
+    virtual void RestoreStashedGame() {}
+    virtual void ApplySettings() {}
+    virtual int MovesMade() { return 0; }
+
+    void Tick(int elapsedMs) override;
+    OClipControl* OnMouseMove(int x, int y) override;
+    OClipControl* OnRButtonDown(int x, int y) override;
+    OClipControl* OnLButtonDown(int x, int y) override;
+    OClipControl* OnLButtonUp(int x, int y) override;
+    int OnKeyDown(int key, int mods) override;
+    void OnButtonClick(OClipControl* control) override;
+    void OnChildClosed(OEngine* child, int result) override;
+    bool Show(OEngine** slot) override;
+
+    // Player 0 / player 1 played by the computer (not saved).
+    bool Player1Computer = false;
+    bool Player2Computer = true;
+    // The game-over dialog was opened for the finished game; blocks the pending new game.
+    bool GameOverShown = false;
+    bool DemoMode = false;
+
+    // The tool buttons (owned by the clip list), in the order of adding.
+    OClipButton* homeLinkButton = nullptr;
+    OClipButton* newGameButton = nullptr;
+    OClipButton* optionsButton = nullptr;
+    OClipButton* top10Button = nullptr;
+    OClipButton* homeLink2Button = nullptr;
+    OClipButton* demoButton = nullptr;
+    OClipButton* pickGameButton = nullptr;
+    OClipButton* promoLinkButton = nullptr;
+    OClipButton* helpButton = nullptr;
+    OClipButton* minimiseButton = nullptr;
+    OClipButton* fullScreenButton = nullptr;
+    OClipButton* exitButton = nullptr;
+    OClip* leftDemoLabel = nullptr;
+    OClip* rightDemoLabel = nullptr;
+    OClip* kindIndicator = nullptr;
+    OClip* background = nullptr;
+    OClip* levelIndicator = nullptr;
+
+    // The top strip that drags the window: presses with y <= this and x <= kDragStripRight.
+    static constexpr int kDragStripBottom = 10;
+    static constexpr int kDragStripRight = 800;
+    static constexpr int kBlinkMs = 600;
+
+  protected:
+    void ShowKindIndicator();
+    bool dragging_ = false;
+    int dragX_ = 0, dragY_ = 0;
+};
