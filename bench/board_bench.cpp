@@ -5,48 +5,25 @@
 #include <string>
 #include <vector>
 
-#include "engine/clip/clip_testing.h"
 #include "rules/honey_comb.h"
+#include "rules/memory_pictures.h"
 #include "rules/test_boards.h"
 
 namespace {
 
 constexpr double kFrameSeconds = 0.030;
 
-// 14 cell pictures of 8 frames, the marker, ten digits and six buttons, all in memory.
-struct Pictures {
-    Pictures() {
-        for (int p = 0; p < 14; ++p) {
-            cells.push_back(std::make_unique<OClip>(nullptr));
-            cliptest::AddSolidFrames(*cells.back(), 8, 28, 32, 0x101010u * static_cast<uint32_t>(p + 1));
-        }
-        misc.push_back(std::make_unique<OClip>(nullptr));
-        cliptest::AddSolidFrames(*misc.back(), 1, 12, 12);
-        misc.push_back(std::make_unique<OClip>(nullptr));
-        cliptest::AddAnimations(*misc.back(), {1, 1, 1, 1, 1, 1, 1, 1, 1, 1}, 16, 20);
-        for (int b = 0; b < 6; ++b) {
-            buttons.push_back(std::make_unique<OClip>(nullptr));
-            cliptest::AddAnimations(*buttons.back(), {1, 1, 1}, 14, 14);
-        }
-    }
-    static std::vector<OClip*> Of(const std::vector<std::unique_ptr<OClip>>& list) {
-        std::vector<OClip*> out;
-        for (const auto& c : list) out.push_back(c.get());
-        return out;
-    }
-    std::vector<std::unique_ptr<OClip>> cells, misc, buttons;
-};
-
 void BM_RulesTickDuringMoveMaster(benchmark::State& state) {
-    Pictures pictures;
+    boardtest::MemoryPictures pictures;
     OEngine screen(nullptr, 0, 0, 800, 600);
     OConfig config;
     const rules::BoardConfig c = rules::testing::LevelConfig(2, rules::GameKind::Plain);
     config.ParseString(rules::testing::SectionText("honeycomb_master", c));
     rules::LcgRandomSource random(42);
-    CHoneyComb board(&screen, Pictures::Of(pictures.cells), Pictures::Of(pictures.misc),
-                     Pictures::Of(pictures.buttons), &config, "honeycomb_master", 2, 1, false, false,
-                     &random);
+    CHoneyComb board(&screen, boardtest::MemoryPictures::Of(pictures.cells),
+                     boardtest::MemoryPictures::Of(pictures.misc),
+                     boardtest::MemoryPictures::Of(pictures.buttons), &config, "honeycomb_master", 2, 1,
+                     false, false, &random);
     if (!board.ConfigError().empty()) {
         state.SkipWithError(board.ConfigError().c_str());
         return;

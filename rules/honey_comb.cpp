@@ -47,14 +47,13 @@ CHoneyComb::CHoneyComb(OEngine* screen, std::vector<OClip*> cellPictures, std::v
 
 CHoneyComb::CHoneyComb(OEngine* screen, std::vector<OClip*> cellPictures, std::vector<OClip*> miscPictures,
                        std::vector<OClip*> buttonPictures, OConfig* config, const std::string& section,
-                       int players, int markers, bool player0Computer, bool player1Computer,
+                       int /*players*/, int markers, bool player0Computer, bool player1Computer,
                        rules::RandomSource* random, rules::GameKind kind)
     : screen_(screen),
       cellPictures_(std::move(cellPictures)),
       miscPictures_(std::move(miscPictures)),
       buttonPictures_(std::move(buttonPictures)),
       config_(config),
-      players_(players),
       markerCount_(markers) {
     if (!random) {
         rules::StdRandomSource::Instance().SeedFromClock(platform::NowMs());

@@ -21,8 +21,9 @@ class CHoneyComb : protected rules::BoardListener {
     };
 
     // The picture lists are copied (the pictures stay the caller's). section names the configuration
-    // section; a section that cannot make a board leaves the object without cells and says why in
-    // ConfigError(). Without a random source the process-wide generator is used, seeded from the clock.
+    // section; players is always 2 (the board has two start cells). A section that cannot make a board
+    // leaves the object without cells and says why in ConfigError(). Without a random source the
+    // process-wide generator is used, seeded from the clock.
     CHoneyComb(OEngine* screen, std::vector<OClip*> cellPictures, std::vector<OClip*> miscPictures,
                std::vector<OClip*> buttonPictures, OConfig* config, const std::string& section, int players,
                int markers, bool player0Computer, bool player1Computer,
@@ -107,7 +108,7 @@ class CHoneyComb : protected rules::BoardListener {
     OEngine* screen_;
     std::vector<OClip*> cellPictures_, miscPictures_, buttonPictures_;
     OConfig* config_;
-    int players_, markerCount_;
+    int markerCount_;
     std::unique_ptr<rules::BoardModel> model_;
     std::vector<std::unique_ptr<CCell>> cells_;
     std::vector<player_zone> zones_;

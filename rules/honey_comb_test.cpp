@@ -524,6 +524,24 @@ TEST_F(BoardScreenTest, MissingPicturesStillPlayAWholeGame) {
     EXPECT_GT(board->moves(), 0);
 }
 
+TEST_F(BoardScreenTest, MissingOrDamagedPictureFilesLoadEmpty) {
+    std::filesystem::remove(folder.path() / BoardPictureSets::CellPath(0, 3));
+    const auto damaged = folder.path() / BoardPictureSets::CellPath(0, 4);
+    std::filesystem::resize_file(damaged, std::filesystem::file_size(damaged) - 5);
+    std::filesystem::remove(folder.path() / BoardPictureSets::ButtonPath(5));
+    BoardPictureSets loaded;
+    loaded.Load(folder.path());
+    const auto cells = loaded.LevelCells(0);
+    ASSERT_EQ(cells.size(), 14u);
+    for (int p = 0; p < 14; ++p) EXPECT_EQ(cells[static_cast<size_t>(p)]->HasPictures(), p != 3 && p != 4) << p;
+    EXPECT_EQ(loaded.LevelCells(7), loaded.LevelCells(2)) << "levels past master read as master";
+    EXPECT_FALSE(loaded.Buttons()[5]->HasPictures());
+    EXPECT_TRUE(loaded.Misc()[1]->HasPictures());
+    EXPECT_EQ(BoardPictureSets::CellPath(2, 13), "clp/set01/subset3/014.clp");
+    EXPECT_EQ(BoardPictureSets::MiscPath(1), "clp/set02/002.clp");
+    EXPECT_EQ(BoardPictureSets::ButtonPath(0), "clp/set03/001.clp");
+}
+
 TEST_F(BoardScreenTest, IslandChangesFlipToThePlainPictures) {
     rules::BoardConfig c = rules::testing::LevelConfig(0, GameKind::ChangingIslands);
     c.skips = 1;
