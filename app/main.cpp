@@ -1,8 +1,6 @@
 // The program's entry: the main window as the game sets it up, then the loop. Exit code 0 after a normal
 // close (and when the window cannot be made); 255 from FatalExit.
-#include <cstdio>
-#include <cstdlib>
-
+#include "app/dialogs/results_payload.h"
 #include "app/game/sound_link.h"
 #include "app/main_window.h"
 #include "engine/sound/music.h"
@@ -15,13 +13,10 @@ int main() {
     StartSoundSystem();
     ConnectSoundSystem();
     InitSharedAssetGlobals();
+    InitResultsStrings();
+    // Every fatal start-up error (a missing shared picture, the configuration) stops the music thread and
+    // leaves without running static destructors.
     SetFatalCleanup([] { gMusic.Shutdown(); });
-    // A missing shared picture takes the same way out: the music thread stops, no static destructors run.
-    SetFatalExitHook([](int code) {
-        gMusic.Shutdown();
-        std::fflush(nullptr);
-        std::_Exit(code);
-    });
     gMainWindow.backgroundColor = 0x000000;
     gMainWindow.noCaption = true;
     gMainWindow.noThickFrame = true;
@@ -32,6 +27,7 @@ int main() {
         code = gMainWindow.Run();
     }
     ExitSharedAssetGlobals();
+    FreeResultsStrings();
     DisconnectSoundSystem();
     StopSoundSystem();
     return code;

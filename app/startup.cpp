@@ -1,6 +1,7 @@
 // The main window's start-up and shutdown: every screen is built once here and freed once at the end.
 #include "app/dialog_openers.h"
 #include "app/game/battle_field.h"
+#include "app/game/dialog_link.h"
 #include "app/game/dialog_show.h"
 #include "app/game/dialogs_setup.h"
 #include "app/main_window.h"
@@ -53,6 +54,7 @@ bool OMainWindow::OnCreate() {
         (*slot)->backgroundColor = 0;
         (*slot)->redrawMode = OEngine::kRedrawDirty;
     }
+    ConnectDialogs();
     LoadSoundEffects();
     // Without an intro the game screen takes the window at once.
     if (!gIntroWnd) gGame->Show(&gActiveScreen.current);

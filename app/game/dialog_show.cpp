@@ -1,6 +1,9 @@
 #include "app/game/dialog_show.h"
 
 #include "app/dialog_openers.h"
+#include "app/game/battle_field.h"
+#include "app/game/dialog_link.h"
+#include "engine/screen/engine.h"
 #include "toolkit/sound_hooks.h"
 
 OEngine* gHelpWnd = nullptr;
@@ -14,31 +17,41 @@ OEngine* gClearTop10Wnd = nullptr;
 OEngine* gExitWnd = nullptr;
 OEngine* gIntroWnd = nullptr;
 
+namespace {
+// A dialog opened over the game screen starts from the game screen's current fields; one opened over
+// another dialog shares what that dialog is working on.
+void Open(OEngine* dialog) {
+    if (!dialog) return;
+    if (gGame && gActiveScreen.current == gGame) gGameDialogLink.Pull();
+    ShowCentredDialog(dialog);
+}
+}  // namespace
+
 void ShowGameOverScreen() {
-    ShowCentredDialog(gGameOverWnd);
+    Open(gGameOverWnd);
     PlayEffect(kSoundGameOver, false);
 }
 void ShowHelpScreen() {
-    ShowCentredDialog(gHelpWnd);
+    Open(gHelpWnd);
 }
 void ShowPickGameScreen() {
-    ShowCentredDialog(gPickGameWnd);
+    Open(gPickGameWnd);
 }
 void ShowPlayersScreen() {
-    ShowCentredDialog(gRestartWnd2);
+    Open(gRestartWnd2);
 }
 void ShowClearTop10Screen() {
-    ShowCentredDialog(gClearTop10Wnd);
+    Open(gClearTop10Wnd);
 }
 void ShowTop10Screen() {
-    ShowCentredDialog(gTop10Wnd);
+    Open(gTop10Wnd);
 }
 void ShowExitScreen() {
-    ShowCentredDialog(gExitWnd);
+    Open(gExitWnd);
 }
 void ShowOptionsScreen() {
-    ShowCentredDialog(gOptionsWnd);
+    Open(gOptionsWnd);
 }
 void ShowRestartScreen() {
-    ShowCentredDialog(gRestartWnd);
+    Open(gRestartWnd);
 }

@@ -5,6 +5,9 @@
 #include <memory>
 
 #include "app/audio_link.h"
+#include "app/dialogs/options_wnd.h"
+#include "app/dialogs/pick_game_wnd.h"
+#include "app/game/dialog_link.h"
 #include "app/game/dialog_show.h"
 #include "engine/controls/clip_control.h"
 #include "engine/window/window.h"
@@ -206,7 +209,14 @@ void AGameWnd::OnButtonClick(OClipControl* control) {
 
 void AGameWnd::OnChildClosed(OEngine* child, int result) {
     if (!child) return;
-    if (child == gRestartWnd) {
+    gGameDialogLink.Push();
+    if (child == gOptionsWnd && result == 0) {
+        if (auto* options = dynamic_cast<AOptionsWnd*>(child)) options->ApplyTo(gGameDialogLink);
+        gGameDialogLink.Push();
+    } else if (child == gPickGameWnd && result == 0) {
+        if (auto* pick = dynamic_cast<APickGameWnd*>(child)) pick->ApplyTo(gGameDialogLink);
+        gGameDialogLink.Push();
+    } else if (child == gRestartWnd) {
         if (result == 0) {
             gNewGameNeeded = 1;
             GameKind = gPendingGameKind;
