@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <numbers>
 #include <string>
 #include <vector>
 
@@ -26,7 +27,7 @@ inline std::vector<uint8_t> ConstantWav(int16_t value, int frames, uint32_t rate
 inline std::vector<uint8_t> ToneWav(double hz, int frames, uint32_t rate, uint16_t bits, uint16_t channels) {
     std::vector<uint8_t> data;
     for (int i = 0; i < frames; ++i) {
-        const double s = 0.5 * std::sin(2 * M_PI * hz * i / rate);
+        const double s = 0.5 * std::sin(2 * std::numbers::pi * hz * i / rate);
         for (int c = 0; c < channels; ++c) {
             if (bits == 8) {
                 data.push_back(static_cast<uint8_t>(128 + std::lround(s * 127)));

@@ -18,7 +18,7 @@ struct FileCloser {
 using File = std::unique_ptr<std::FILE, FileCloser>;
 
 File Open(const std::filesystem::path& path, const char* mode) {
-    return File(std::fopen(path.c_str(), mode));
+    return File(std::fopen(path.string().c_str(), mode));
 }
 
 }  // namespace
@@ -67,7 +67,7 @@ bool SaveEncryptedFile(const std::filesystem::path& path, std::string_view data,
     const std::vector<uint8_t> bytes = EncodeEncryptedFile(data, key, filler);
     std::filesystem::path temp = path;
     temp += ".tmp";
-    std::FILE* f = std::fopen(temp.c_str(), "wb");
+    std::FILE* f = std::fopen(temp.string().c_str(), "wb");
     if (!f) return false;
     bool ok = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
     ok = std::fflush(f) == 0 && ok;

@@ -150,12 +150,6 @@ FontCache& Cache() {
 
 }  // namespace
 
-int FontPixelHeight(int sizePt) {
-    const long long n = static_cast<long long>(sizePt) * 96;
-    const long long q = (std::llabs(n) + 36) / 72;
-    return static_cast<int>(n < 0 ? -q : q);
-}
-
 bool MeasureText(const FontDesc& font, std::string_view text, int& width, int& height) {
     Font* f = Cache().Get(font);
     if (!f) return false;
