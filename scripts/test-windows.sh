@@ -9,11 +9,15 @@ start=$(date +%s)
 jobs=${GH_JOBS:-2}
 bash scripts/setup-windows.sh
 
+# The game data comes from the native build's data builder.
+cmake --preset default >/dev/null
+cmake --build --preset default --target gh_game_data >/dev/null
+
 for triple in x86_64-w64-mingw32 i686-w64-mingw32; do
   bash scripts/windows-deps.sh "$triple"
 done
 cmake -S . -B build-win64 -G Ninja -DCMAKE_TOOLCHAIN_FILE=cmake/toolchain-x86_64-w64-mingw32.cmake \
-  -DCMAKE_BUILD_TYPE=Release >/dev/null
+  -DCMAKE_BUILD_TYPE=Release "-DGH_DATA_DIR=Z:$root/build/data" >/dev/null
 t0=$(date +%s)
 cmake --build build-win64 -j "$jobs"
 t1=$(date +%s)
