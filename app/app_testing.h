@@ -2,6 +2,7 @@
 // Shared pieces of the app tests: a fresh current directory per test and an audio link that records.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -16,9 +17,12 @@ class TempDirTest : public ::testing::Test {
   protected:
     void SetUp() override {
         old_ = std::filesystem::current_path();
-        std::string pattern = (std::filesystem::temp_directory_path() / "gh_app_XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        dir_ = pattern;
+        // A fresh folder per test: the clock and a counter keep parallel tests apart.
+        static int counter = 0;
+        const auto stamp = std::chrono::steady_clock::now().time_since_epoch().count();
+        dir_ = std::filesystem::temp_directory_path() /
+               ("gh_app_" + std::to_string(stamp) + "_" + std::to_string(++counter));
+        ASSERT_TRUE(std::filesystem::create_directories(dir_));
         std::filesystem::current_path(dir_);
     }
     void TearDown() override {

@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <unistd.h>
 
 #include <fstream>
 #include <iterator>
@@ -322,7 +321,17 @@ TEST_F(GameStateTest, AFailedWriteLeavesTheOldFile) {
 }
 
 TEST_F(GameStateTest, AReadOnlyFolderLeavesTheOldFile) {
-    if (geteuid() == 0) GTEST_SKIP() << "permissions do not bind root";
+    // Permissions do not bind root (nor the owner on every system): skip where the folder stays writable.
+    {
+        fs::create_directory("probe");
+        fs::permissions("probe", fs::perms::owner_read | fs::perms::owner_exec);
+        std::ofstream probe("probe/x");
+        const bool writable = probe.good();
+        probe.close();
+        fs::permissions("probe", fs::perms::owner_all);
+        fs::remove_all("probe");
+        if (writable) GTEST_SKIP() << "this user can write into a read-only folder";
+    }
     WriteState(std::string(kValidSkins) + "Game.Options.Level=1\n");
     const std::string before = ReadBytes("vrel.dat");
     TGameState s;

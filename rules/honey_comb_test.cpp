@@ -364,7 +364,7 @@ class RecordedSoundTest : public BoardScreenTest {
         for (int id : {2, 3, 4}) {
             const auto file = folder.path() / ("i" + std::to_string(id) + ".wav");
             const auto bytes = soundtest::ConstantWav(1000, 100 * id);
-            std::FILE* f = std::fopen(file.c_str(), "wb");
+            std::FILE* f = std::fopen(file.string().c_str(), "wb");
             ASSERT_NE(f, nullptr);
             std::fwrite(bytes.data(), 1, bytes.size(), f);
             std::fclose(f);

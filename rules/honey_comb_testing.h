@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <chrono>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -39,9 +40,13 @@ inline Shown ShownBy(const OClip* clip) {
 class DataFolder {
   public:
     DataFolder() {
-        char pattern[] = "/tmp/gh_board_XXXXXX";
-        const char* made = mkdtemp(pattern);
-        path_ = made ? made : "/tmp";
+        // A fresh folder per fixture: the clock and a counter keep parallel tests apart.
+        static int counter = 0;
+        const auto stamp = std::chrono::steady_clock::now().time_since_epoch().count();
+        path_ = std::filesystem::temp_directory_path() /
+                ("gh_board_" + std::to_string(stamp) + "_" + std::to_string(++counter));
+        std::error_code ec;
+        std::filesystem::create_directories(path_, ec);
     }
     ~DataFolder() {
         std::error_code ec;

@@ -10,9 +10,9 @@ namespace {
 
 std::tm LocalNow() {
     const std::time_t now = std::time(nullptr);
-    std::tm t{};
-    localtime_r(&now, &t);
-    return t;
+    // Main thread only, so the shared result of localtime is safe here.
+    const std::tm* t = std::localtime(&now);
+    return t ? *t : std::tm{};
 }
 
 bool BlankOnly(const std::string& s) {
