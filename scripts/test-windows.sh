@@ -49,7 +49,8 @@ xvfb-run -a -s "-screen 0 1024x768x24" bash -euo pipefail -c '
   # One server and its helper processes for the whole run, started apart from any test output pipe.
   HOME=$GH_WINE_HOME WINEPREFIX=$GH_WINE_HOME/prefix /usr/lib/wine/wineserver64 -p 30 || true
   scripts/wine-run.sh wineboot >/dev/null 2>&1 </dev/null || true
-  ctest --test-dir build-win64 -j '"$jobs"' --timeout 180 --output-on-failure \
+  # Wine shares one audio server between parallel tests; a test that lost its device gets one more try.
+  ctest --test-dir build-win64 -j '"$jobs"' --timeout 180 --output-on-failure --repeat until-pass:2 \
     -E "^Text\.MeasuresAreStableForTheGamesStyles$" | tail -n 15
   data=build/data
   [ -d "$data" ] || data=build-win64/smoke-data

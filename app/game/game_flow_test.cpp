@@ -44,8 +44,12 @@ class GameFlow : public ::testing::Test {
         fs::remove_all(dir_);
         fs::create_directories(dir_);
         const fs::path data = GH_DATA_DIR;
-        for (const char* entry : {"clp", "wav", "music", "vrel.cfg", "help.dat"})
-            fs::create_symlink(data / entry, dir_ / entry);
+        // Linked where the system allows it (Windows may not), else copied.
+        for (const char* entry : {"clp", "wav", "music", "vrel.cfg", "help.dat"}) {
+            std::error_code ec;
+            fs::create_symlink(data / entry, dir_ / entry, ec);
+            if (ec) fs::copy(data / entry, dir_ / entry, fs::copy_options::recursive);
+        }
         old_ = fs::current_path();
         fs::current_path(dir_);
         SetFatalHandler([](const std::string& message, int) { FAIL() << "fatal: " << message; });
