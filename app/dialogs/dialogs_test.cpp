@@ -523,6 +523,13 @@ TEST_F(DialogFixture, HelpKeysAndMissingFile) {
     EXPECT_EQ(help->view->position, 0);
     help->OnKeyDown(vk::Return, 0);
     EXPECT_EQ(base->closed.back().second, 0);
+    // The generated help text deciphers, lays out to its end and scrolls there.
+    const auto& lines = help->view->text->Lines();
+    ASSERT_GT(lines.size(), 20u);
+    EXPECT_NE(lines[0]->words.at(0)->text, "Invalid");
+    EXPECT_FALSE(lines.back()->words.empty());
+    help->view->ScrollTo(1 << 30);
+    EXPECT_GT(help->view->position, 0);
 
     AHelpTextWnd missing(&window, 0, 0, help->width, help->height, "no-such-help.dat");
     ASSERT_FALSE(missing.view->text->Lines().empty());
