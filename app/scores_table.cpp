@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <limits>
 
-#include "engine/controls/clip_edit.h"
+#include "app/dialogs/dialog_game.h"
 
 namespace {
 
@@ -37,11 +37,7 @@ int32_t TScoresTable::ReadScore(std::string_view text) {
 }
 
 std::string TScoresTable::FilterName(std::string_view name) {
-    std::string out;
-    out.reserve(name.size());
-    for (const char c : name)
-        if (OClipEdit::AcceptsChar(static_cast<signed char>(c))) out += c;
-    return out;
+    return FilterNameChars(name);
 }
 
 void TScoresTable::Add(int32_t score, std::string_view date, std::string_view name,

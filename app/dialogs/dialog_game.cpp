@@ -1,5 +1,7 @@
 #include "app/dialogs/dialog_game.h"
 
+#include "engine/controls/clip_edit.h"
+
 ADialogGame* gDialogGame = nullptr;
 TDialogOpeners gDialogOpeners;
 
@@ -13,9 +15,8 @@ int GameNumberOf(int gameKind, int level) {
 
 std::string FilterNameChars(std::string_view name) {
     std::string out;
-    for (const char c : name) {
-        const auto b = static_cast<unsigned char>(c);
-        if (b >= 32 && b <= 127) out += c;
-    }
+    out.reserve(name.size());
+    for (const char c : name)
+        if (OClipEdit::AcceptsChar(static_cast<signed char>(c))) out += c;
     return out;
 }
