@@ -41,6 +41,8 @@ bool OMainWindow::OnCreate() {
     if (gIntroWnd) {
         gIntroWnd->redrawMode = OEngine::kRedrawAll;
         gIntroWnd->Show(&gActiveScreen.current);
+        // The intro is on screen while the pictures, dialogs and sounds load.
+        UpdateNow();
     }
     // Every close request closes at once; the state is saved in OnDestroy, so nothing is lost.
     closeImmediately = true;

@@ -48,6 +48,9 @@ class Window {
     // Exclusive 800x600 display mode (or a scaled desktop full screen where the display refuses it).
     virtual bool EnterFullScreen() = 0;
     virtual void LeaveFullScreen() = 0;
+
+    // Puts what was drawn on screen now; otherwise that happens when the loop next waits for events.
+    virtual void Flush() {}
 };
 
 // The back end's window; exactly one back end is linked into a program.

@@ -1,6 +1,6 @@
 #include "engine/graphics/dib_section.h"
 
-#include <new>
+#include <cstdlib>
 
 #include "engine/graphics/bitmap.h"
 
@@ -22,7 +22,8 @@ bool DibSection::Create(int w, int h) {
     stride = StrideFor(w);
     const int64_t bytes = int64_t{h + 1} * stride;
     if (bytes > kMaxBytes) return false;
-    storage_.reset(new (std::nothrow) uint8_t[static_cast<size_t>(bytes)]());
+    // Zeroed like a fresh section; calloc gets large blocks as untouched zero pages instead of clearing them.
+    storage_.reset(static_cast<uint8_t*>(std::calloc(static_cast<size_t>(bytes), 1)));
     bits = storage_.get();
     return bits != nullptr;
 }

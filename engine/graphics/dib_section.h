@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <cstdlib>
 #include <memory>
 
 class OBitmap;
@@ -31,5 +32,8 @@ class DibSection {
     uint8_t* bits = nullptr;  // memory row 0
 
   private:
-    std::unique_ptr<uint8_t[]> storage_;
+    struct Free {
+        void operator()(uint8_t* p) const { std::free(p); }
+    };
+    std::unique_ptr<uint8_t, Free> storage_;
 };

@@ -65,6 +65,12 @@ void OWindow::ShowAndUpdate() {
     OnPaint();
 }
 
+void OWindow::UpdateNow() {
+    if (!native_) return;
+    OnPaint();
+    native_->Flush();
+}
+
 int OWindow::Run() {
     timer_.Start(platform::NowMs());
     int code = 0;

@@ -52,6 +52,8 @@ class OWindow {
     // window cannot be made; runs OnDestroy when OnCreate fails.
     bool Create(const char* title, const char* className, int width, int height, int showCommand = 1);
     void ShowAndUpdate();
+    // Paints and puts the result on screen at once, for a first frame before a long stretch of loading.
+    void UpdateNow();
     // The loop: events, then a tick once the frame interval has passed; sleeps in between.
     int Run();
     // Handles one event as the window procedure would. Returns false for Quit.

@@ -1,10 +1,16 @@
 // The SDL2 back end: window, events, clock. It reproduces the window-system rules the engine relies on:
 // characters for Backspace/Tab/Enter/Esc/Ctrl+letter, system keys while Alt is held, the double-click rule,
-// mouse moves only from inside the client area, and a persistent framebuffer presented whole.
+// mouse moves only from inside the client area, and a persistent framebuffer. The framebuffer goes to the
+// window's own surface (no GPU context: it costs start-up time and memory a 2D game does not need), and only
+// the part drawn since the last present is converted and sent.
 #include <SDL.h>
 
 #include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <deque>
 #include <vector>
 
@@ -34,6 +40,7 @@ struct Backend {
         SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
         SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
         SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
         if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) return false;
         videoReady = true;
         return true;
@@ -154,12 +161,7 @@ class SdlWindow final : public Window {
         win_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width_,
                                 height_, SDL_WINDOW_HIDDEN | SDL_WINDOW_BORDERLESS);
         if (!win_) return false;
-        renderer_ = SDL_CreateRenderer(win_, -1, SDL_RENDERER_ACCELERATED);
-        if (!renderer_) renderer_ = SDL_CreateRenderer(win_, -1, SDL_RENDERER_SOFTWARE);
-        if (!renderer_ || !MakeFramebuffer()) {
-            Destroy();
-            return false;
-        }
+        MakeFramebuffer();
         B().window = this;
         B().closeSent = false;
         SDL_StartTextInput();
@@ -167,13 +169,12 @@ class SdlWindow final : public Window {
     }
 
     void Destroy() override {
-        if (texture_) SDL_DestroyTexture(texture_);
-        if (renderer_) SDL_DestroyRenderer(renderer_);
+        if (stage_) SDL_FreeSurface(stage_);
         if (win_) {
             SDL_SetWindowFullscreen(win_, 0);
             SDL_DestroyWindow(win_);
         }
-        texture_ = nullptr, renderer_ = nullptr, win_ = nullptr;
+        stage_ = nullptr, win_ = nullptr;
         if (B().window == this) B().window = nullptr;
     }
 
@@ -186,7 +187,7 @@ class SdlWindow final : public Window {
         SDL_ShowWindow(win_);
         if (mode == ShowMode::Restore) SDL_RestoreWindow(win_);
         SDL_RaiseWindow(win_);
-        dirty_ = true;
+        MarkDirty();
     }
 
     void SetGeometry(int x, int y, int w, int h) override {
@@ -198,7 +199,7 @@ class SdlWindow final : public Window {
         }
         SDL_SetWindowPosition(win_, x, y);
         SDL_ShowWindow(win_);
-        dirty_ = true;
+        MarkDirty();
     }
 
     void GetClientSize(int& w, int& h) override {
@@ -220,8 +221,8 @@ class SdlWindow final : public Window {
             std::memcpy(&fb_[(static_cast<size_t>(dy) * width_ + x0) * 3],
                         src.bits + static_cast<ptrdiff_t>(row) * src.stride + (srcX + x0 - dstX) * 3,
                         static_cast<size_t>(x1 - x0) * 3);
+            AddDirty(x0, dy, x1, dy + 1);
         }
-        dirty_ = true;
     }
 
     void GetCursorPos(int& x, int& y) override {
@@ -229,6 +230,7 @@ class SdlWindow final : public Window {
         SDL_GetGlobalMouseState(&gx, &gy);
         if (win_) SDL_GetWindowPosition(win_, &wx, &wy);
         x = gx - wx, y = gy - wy;
+        MapPoint(x, y);
     }
 
     void GetScreenSize(int& w, int& h) override {
@@ -261,13 +263,12 @@ class SdlWindow final : public Window {
         if (SDL_GetClosestDisplayMode(display, &want, &got) && got.w == 800 && got.h == 600 &&
             SDL_SetWindowDisplayMode(win_, &got) == 0 &&
             SDL_SetWindowFullscreen(win_, SDL_WINDOW_FULLSCREEN) == 0) {
-            dirty_ = true;
+            MarkDirty();
             return true;
         }
-        // The display has no 800x600 mode: fill the desktop, scaled.
+        // The display has no 800x600 mode: fill the desktop, scaled (Present letterboxes).
         if (SDL_SetWindowFullscreen(win_, SDL_WINDOW_FULLSCREEN_DESKTOP) == 0) {
-            SDL_RenderSetLogicalSize(renderer_, width_, height_);
-            dirty_ = true;
+            MarkDirty();
             return true;
         }
         SDL_SetWindowFullscreen(win_, 0);
@@ -277,20 +278,55 @@ class SdlWindow final : public Window {
     void LeaveFullScreen() override {
         if (!win_) return;
         SDL_SetWindowFullscreen(win_, 0);
-        SDL_RenderSetLogicalSize(renderer_, 0, 0);
-        dirty_ = true;
+        MarkDirty();
     }
+
+    void Flush() override { Present(); }
 
     void Present() {
-        if (!dirty_ || !renderer_ || !texture_) return;
-        dirty_ = false;
-        SDL_UpdateTexture(texture_, nullptr, fb_.data(), width_ * 3);
-        SDL_RenderClear(renderer_);
-        SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
-        SDL_RenderPresent(renderer_);
+        if (!win_ || dirty_.Empty()) return;
+        SDL_Surface* surface = SDL_GetWindowSurface(win_);
+        if (!surface) return;
+        // A new or resized surface holds nothing of ours yet.
+        if (surface != lastSurface_ || surface->w != lastW_ || surface->h != lastH_) MarkDirty();
+        lastSurface_ = surface, lastW_ = surface->w, lastH_ = surface->h;
+        const Box d = dirty_;
+        dirty_ = Box{};
+        LogFirstFrame();
+        if (surface->w == width_ && surface->h == height_) {
+            if (!CopyTo(surface, d)) return;
+            SDL_Rect r{d.x0, d.y0, d.x1 - d.x0, d.y1 - d.y0};
+            SDL_UpdateWindowSurfaceRects(win_, &r, 1);
+            return;
+        }
+        // Scaled: convert into a stage of our size, then stretch it, keeping the aspect ratio.
+        if (!stage_ || stage_->format->format != surface->format->format) {
+            if (stage_) SDL_FreeSurface(stage_);
+            stage_ = SDL_CreateRGBSurfaceWithFormat(0, width_, height_, 32, surface->format->format);
+            if (!stage_) return;
+            if (!CopyTo(stage_, Box{0, 0, width_, height_})) return;
+        } else if (!CopyTo(stage_, d)) {
+            return;
+        }
+        const SDL_Rect dst = Letterbox(surface->w, surface->h);
+        SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
+        SDL_BlitScaled(stage_, nullptr, surface, const_cast<SDL_Rect*>(&dst));
+        SDL_UpdateWindowSurface(win_);
     }
 
-    void MarkDirty() { dirty_ = true; }
+    // Window coordinates to framebuffer coordinates (they differ only when the desktop is filled, scaled).
+    void MapPoint(int& x, int& y) const {
+        if (!win_) return;
+        int ww = 0, wh = 0;
+        SDL_GetWindowSize(win_, &ww, &wh);
+        if (ww == width_ && wh == height_) return;
+        const SDL_Rect dst = Letterbox(ww, wh);
+        if (dst.w <= 0 || dst.h <= 0) return;
+        x = static_cast<int>(std::floor((x - dst.x) * static_cast<double>(width_) / dst.w));
+        y = static_cast<int>(std::floor((y - dst.y) * static_cast<double>(height_) / dst.h));
+    }
+
+    void MarkDirty() { dirty_ = Box{0, 0, width_, height_}; }
     Uint32 Id() const { return win_ ? SDL_GetWindowID(win_) : 0; }
     int Width() const { return width_; }
     int Height() const { return height_; }
@@ -312,20 +348,65 @@ class SdlWindow final : public Window {
         }
         fb_.swap(next);
         oldW_ = width_, oldH_ = height_;
-        if (texture_) SDL_DestroyTexture(texture_);
-        texture_ =
-            SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_BGR24, SDL_TEXTUREACCESS_STREAMING, width_, height_);
-        dirty_ = true;
-        return texture_ != nullptr;
+        if (stage_) SDL_FreeSurface(stage_);
+        stage_ = nullptr;
+        MarkDirty();
+        return true;
+    }
+
+    struct Box {
+        int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+        bool Empty() const { return x0 >= x1 || y0 >= y1; }
+    };
+
+    void AddDirty(int x0, int y0, int x1, int y1) {
+        if (dirty_.Empty()) {
+            dirty_ = Box{x0, y0, x1, y1};
+            return;
+        }
+        dirty_ = Box{std::min(dirty_.x0, x0), std::min(dirty_.y0, y0), std::max(dirty_.x1, x1),
+                     std::max(dirty_.y1, y1)};
+    }
+
+    // With GLIMMERHOLD_FRAME_LOG set, the wall-clock time of the first frame at each new window size goes to
+    // stderr: start-up is measured against it.
+    void LogFirstFrame() {
+        static const bool enabled = std::getenv("GLIMMERHOLD_FRAME_LOG") != nullptr;
+        if (!enabled || (loggedW_ == width_ && loggedH_ == height_)) return;
+        loggedW_ = width_, loggedH_ = height_;
+        timespec ts{};
+        clock_gettime(CLOCK_REALTIME, &ts);
+        std::fprintf(stderr, "frame %dx%d at %lld ms\n", width_, height_,
+                     static_cast<long long>(ts.tv_sec) * 1000 + ts.tv_nsec / 1000000);
+    }
+
+    bool CopyTo(SDL_Surface* s, const Box& b) {
+        if (s->w < width_ || s->h < height_ || b.Empty()) return false;
+        if (SDL_MUSTLOCK(s) && SDL_LockSurface(s) != 0) return false;
+        const int bpp = s->format->BytesPerPixel;
+        const int rc = SDL_ConvertPixels(
+            b.x1 - b.x0, b.y1 - b.y0, SDL_PIXELFORMAT_BGR24,
+            &fb_[(static_cast<size_t>(b.y0) * width_ + b.x0) * 3], width_ * 3, s->format->format,
+            static_cast<uint8_t*>(s->pixels) + static_cast<ptrdiff_t>(b.y0) * s->pitch + b.x0 * bpp,
+            s->pitch);
+        if (SDL_MUSTLOCK(s)) SDL_UnlockSurface(s);
+        return rc == 0;
+    }
+
+    SDL_Rect Letterbox(int sw, int sh) const {
+        const double scale = std::min(static_cast<double>(sw) / width_, static_cast<double>(sh) / height_);
+        const int w = static_cast<int>(width_ * scale), h = static_cast<int>(height_ * scale);
+        return SDL_Rect{(sw - w) / 2, (sh - h) / 2, w, h};
     }
 
     SDL_Window* win_ = nullptr;
-    SDL_Renderer* renderer_ = nullptr;
-    SDL_Texture* texture_ = nullptr;
+    SDL_Surface* stage_ = nullptr;
+    SDL_Surface* lastSurface_ = nullptr;
+    int lastW_ = 0, lastH_ = 0, loggedW_ = 0, loggedH_ = 0;
     std::vector<uint8_t> fb_;
     int width_ = 0, height_ = 0, oldW_ = 0, oldH_ = 0;
     uint32_t background_ = 0;
-    bool dirty_ = false;
+    Box dirty_;
 };
 
 void Push(EventType type, int x = 0, int y = 0) {
@@ -417,13 +498,17 @@ void Translate(const SDL_Event& ev) {
             for (char c : Utf8ToCp1252(ev.text.text)) PushChar(static_cast<unsigned char>(c));
             break;
         }
-        case SDL_MOUSEMOTION:
-            if (ev.motion.x >= 0 && ev.motion.y >= 0 && ev.motion.x < cw && ev.motion.y < ch)
-                Push(EventType::MouseMove, ev.motion.x, ev.motion.y);
+        case SDL_MOUSEMOTION: {
+            int x = ev.motion.x, y = ev.motion.y;
+            if (w) w->MapPoint(x, y);
+            if (x >= 0 && y >= 0 && x < cw && y < ch) Push(EventType::MouseMove, x, y);
             break;
+        }
         case SDL_MOUSEBUTTONDOWN: {
             const bool dbl = ev.button.clicks >= 2 && ev.button.clicks % 2 == 0;
-            const int x = clampX(ev.button.x), y = clampY(ev.button.y);
+            int x = ev.button.x, y = ev.button.y;
+            if (w) w->MapPoint(x, y);
+            x = clampX(x), y = clampY(y);
             if (ev.button.button == SDL_BUTTON_LEFT) {
                 Push(dbl ? EventType::LButtonDblClk : EventType::LButtonDown, x, y);
             } else if (ev.button.button == SDL_BUTTON_RIGHT && !dbl) {
@@ -433,7 +518,9 @@ void Translate(const SDL_Event& ev) {
             break;
         }
         case SDL_MOUSEBUTTONUP: {
-            const int x = clampX(ev.button.x), y = clampY(ev.button.y);
+            int x = ev.button.x, y = ev.button.y;
+            if (w) w->MapPoint(x, y);
+            x = clampX(x), y = clampY(y);
             if (ev.button.button == SDL_BUTTON_LEFT) Push(EventType::LButtonUp, x, y);
             if (ev.button.button == SDL_BUTTON_RIGHT) Push(EventType::RButtonUp, x, y);
             break;
