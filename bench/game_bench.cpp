@@ -1,0 +1,100 @@
+// The real game screen on the headless back end: what one 30 ms tick costs while the board animates a move
+// (the rules object, the clips, the drawing and the copy to the window), in a computer-against-computer game.
+#include <benchmark/benchmark.h>
+
+#include <unistd.h>
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <string>
+
+#include "app/game/battle_field.h"
+#include "app/game/sound_link.h"
+#include "app/main_window.h"
+#include "engine/sound/sound_system.h"
+#include "engine/window/fatal.h"
+#include "platform/events.h"
+#include "platform/headless/headless.h"
+#include "platform/headless/headless_audio.h"
+#include "rules/honey_comb.h"
+#include "toolkit/shared_assets.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr int kTickMs = 30;
+
+// The whole program started in a scratch folder that links the generated data.
+class RunningGame {
+  public:
+    RunningGame() {
+        headless::Reset();
+        headless::ResetAudio();
+        headless::SetScreenSize(1024, 768);
+        headless::SetForeground(true);
+        dir_ = fs::temp_directory_path() / ("gh_game_bench_" + std::to_string(::getpid()));
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+        for (const char* entry : {"clp", "wav", "music", "vrel.cfg", "help.dat"})
+            fs::create_symlink(fs::path(GH_DATA_DIR) / entry, dir_ / entry);
+        old_ = fs::current_path();
+        fs::current_path(dir_);
+        StartSoundSystem();
+        ConnectSoundSystem();
+        InitSharedAssetGlobals();
+        ok_ = gMainWindow.Create("Glimmerhold", "OMainWindow", 800, 600);
+        if (!ok_) return;
+        gMainWindow.ShowAndUpdate();
+        for (int i = 0; i < 2000 && gActiveScreen.current != gGame; ++i) Tick();
+        Tick();
+        gGame->StartDemo(true);
+    }
+    ~RunningGame() {
+        if (ok_) {
+            platform::Event e;
+            e.type = platform::EventType::Close;
+            headless::PushEventNow(e);
+            gMainWindow.Run();
+        }
+        ExitSharedAssetGlobals();
+        DisconnectSoundSystem();
+        StopSoundSystem();
+        fs::current_path(old_);
+        fs::remove_all(dir_);
+    }
+    bool Ok() const { return ok_ && gGame && gGame->Board(); }
+    static void Tick() {
+        headless::AdvanceTime(kTickMs);
+        platform::Event e;
+        while (platform::PollEvent(e)) gMainWindow.HandleEvent(e);
+        gMainWindow.OnTick(kTickMs);
+    }
+
+  private:
+    fs::path dir_, old_;
+    bool ok_ = false;
+};
+
+// Manual time: only ticks that run while a move animates are counted.
+void BM_GameScreenTickDuringMove(benchmark::State& state) {
+    RunningGame game;
+    if (!game.Ok()) {
+        state.SkipWithError("the game did not start");
+        return;
+    }
+    double worst = 0;
+    for (auto _ : state) {
+        int guard = 0;
+        while (gGame->Board()->state() == 0 && ++guard < 10000) RunningGame::Tick();
+        const auto t0 = std::chrono::steady_clock::now();
+        RunningGame::Tick();
+        const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+        worst = std::max(worst, s);
+        state.SetIterationTime(s);
+    }
+    state.counters["worst_us"] = worst * 1e6;
+}
+BENCHMARK(BM_GameScreenTickDuringMove)->UseManualTime()->Iterations(3000)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
