@@ -25,9 +25,11 @@ xvfb-run -a -s "-screen 0 1024x768x24" bash -euo pipefail -c '
     [ "$WIDTH" = 800 ] && [ "$HEIGHT" = 600 ] && break
     sleep 0.1
   done
-  echo "window $wid at $X,$Y size ${WIDTH}x$HEIGHT"
   [ "$WIDTH" = 800 ] && [ "$HEIGHT" = 600 ] || { echo "no game screen"; kill $pid; exit 1; }
   sleep 1
+  # The window is centred again after it grows; a slow build may not have moved it when the size changed.
+  eval "$(xdotool getwindowgeometry --shell "$wid")"
+  echo "window $wid at $X,$Y size ${WIDTH}x$HEIGHT"
   import -window root "$OUT/before.png"
   # The colour buttons of the first player (left column, from the generated board section); a colour in use is refused,
   # so go down the column until the board changes.

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <thread>
 
@@ -221,6 +222,39 @@ TEST_F(MusicThreadTest, ShutdownPutsTheSynthesizerLineBack) {
     const auto t0 = std::chrono::steady_clock::now();
     music.Shutdown();  // twice is harmless
     EXPECT_LT(std::chrono::steady_clock::now() - t0, 100ms);
+}
+
+// The game's three threads at once on the real synthesizer: the music thread opening and closing songs,
+// an output thread rendering them, and the main thread sending commands and moving the volume (run under
+// ThreadSanitizer by scripts/test-sanitizers.sh).
+TEST_F(MusicThreadTest, CommandsAndVolumeWhileTheOutputRendersTheRealSynthesizer) {
+    headless::UseRealSequencer(true);
+    ASSERT_TRUE(music.Start(platform::MakeSequencer(), Fast()));
+    ASSERT_TRUE(music.AddTrack(0, dir.File("a.mid", soundtest::ChordMidi(1))));
+    ASSERT_TRUE(music.AddTrack(1, dir.File("b.mid", soundtest::ChordMidi(2))));
+    std::atomic<bool> stop{false};
+    std::atomic<int> pulls{0};
+    std::thread output([&] {
+        while (!stop) {
+            headless::PullAudio(audio::kRate / 100);
+            ++pulls;
+        }
+    });
+    for (int i = 0; i < 40; ++i) {
+        if (i % 10 == 9)
+            music.Stop();
+        else if (i % 3 == 0)
+            music.Play(i % 2 ? OMusic::kRandomTrack : 1);
+        music.SetVolume(static_cast<uint32_t>(i * 1500));
+        if (i == 20) music.RemoveTrack(1);
+        std::this_thread::sleep_for(5ms);
+    }
+    music.Play(0);
+    music.Shutdown();
+    stop = true;
+    output.join();
+    EXPECT_FALSE(music.IsRunning());
+    EXPECT_GT(pulls.load(), 0);
 }
 
 // The real path: a generated MIDI file through the synthesizer into the mixer.
