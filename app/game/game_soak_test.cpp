@@ -66,7 +66,7 @@ TEST_F(GameSoak, DemonstrationGamesOverEveryKindAndLevel) {
     std::array<int, kKinds> played{};
     long baseline = -1, peakGrowth = 0;
     long long totalTicks = 0;
-    int finished = 0, ticks = 0, lastMoves = 0;
+    int finished = 0, ticks = 0, dealt = gGame->BoardsDealt();
     const auto t0 = std::chrono::steady_clock::now();
     while (finished < games) {
         // The kind the current board was dealt with.
@@ -78,8 +78,12 @@ TEST_F(GameSoak, DemonstrationGamesOverEveryKindAndLevel) {
         ASSERT_TRUE(gGame->DemoMode) << "game " << finished;
         ASSERT_EQ(gActiveScreen.current, gGame) << "game " << finished;
         const int moves = gGame->MovesMade();
-        if (moves < lastMoves) {
+        if (gGame->BoardsDealt() != dealt) {
             // The game ended and the next board was dealt in the same tick.
+            ASSERT_EQ(gGame->BoardsDealt(), dealt + 1) << "game " << finished;
+            dealt = gGame->BoardsDealt();
+            // A board must leave something to play (the next check of its kind would also catch it).
+            ASSERT_FALSE(gGame->Board()->IsGameOver()) << "game " << finished + 1 << " is over when dealt";
             ++played[kind * kLevelCount + level];
             ++finished;
             totalTicks += ticks;
@@ -92,7 +96,6 @@ TEST_F(GameSoak, DemonstrationGamesOverEveryKindAndLevel) {
             if (finished == warmUp) baseline = rss;
             if (baseline >= 0 && rss >= 0) peakGrowth = std::max(peakGrowth, rss - baseline);
         }
-        lastMoves = moves;
         ASSERT_LT(ticks, kMaxTicksPerGame) << "game " << finished << " (kind " << kind << ", level " << level
                                            << ") does not end; moves " << moves;
     }
