@@ -24,7 +24,12 @@ namespace {
 
 using gameflow::GameFlow;
 
+// Under AddressSanitizer a game is some twenty times slower: one round of every kind and level.
+#ifdef GH_SOAK_ASAN
+constexpr int kDefaultGames = 12;
+#else
 constexpr int kDefaultGames = 200;
+#endif
 // A demonstration game takes a few hundred ticks; one that passes this is stuck.
 constexpr int kMaxTicksPerGame = 20000;
 constexpr long kMaxGrowthBytes = 2L << 20;
