@@ -5,4 +5,4 @@ cd "$(dirname "$0")"
 scripts/setup.sh
 cmake --preset default >/dev/null
 cmake --build --preset default
-ctest --test-dir build --output-on-failure -j2 "$@"
+ctest --test-dir build --output-on-failure -j2 -LE long "$@"

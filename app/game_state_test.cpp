@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-
 #include <fstream>
 #include <iterator>
 
@@ -311,11 +310,12 @@ TEST_F(GameStateTest, AFailedWriteLeavesTheOldFile) {
     TGameState s;
     s.LoadSettings(true);
     s.Level = 2;
-    // Nothing can be written beside the file (a directory stands where the new file would go).
-    fs::create_directory("vrel.dat.tmp");
+    // Nothing can be written beside the file (a folder that is not empty stands where the new file would go).
+    fs::create_directories("vrel.dat.tmp/inside");
     EXPECT_FALSE(s.SaveSettings());
     EXPECT_EQ(ReadBytes("vrel.dat"), before);
-    fs::remove("vrel.dat.tmp");
+    EXPECT_EQ(s.Level, 2);  // the game goes on with what it holds
+    fs::remove_all("vrel.dat.tmp");
     EXPECT_TRUE(s.SaveSettings());
     EXPECT_NE(ReadBytes("vrel.dat"), before);
 }
@@ -330,7 +330,9 @@ TEST_F(GameStateTest, AReadOnlyFolderLeavesTheOldFile) {
         probe.close();
         fs::permissions("probe", fs::perms::owner_all);
         fs::remove_all("probe");
-        if (writable) GTEST_SKIP() << "this user can write into a read-only folder";
+        if (writable)
+            GTEST_SKIP() << "this user can write into a read-only folder (StateFaults and GameUnderFaults "
+                            "drop the rights)";
     }
     WriteState(std::string(kValidSkins) + "Game.Options.Level=1\n");
     const std::string before = ReadBytes("vrel.dat");

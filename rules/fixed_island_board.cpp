@@ -45,7 +45,8 @@ bool FixedIslandBoard::TrySetUpIslands(double radiusFactor) {
     FillPocketsNow(island);
     ClearCellMarks();
     RecountPlayable(true);
-    return true;
+    // The pockets may fill the board up to the start cells: a game over before its first move is no deal.
+    return !IsGameOver();
 }
 
 int FixedIslandBoard::CountPlayableCells() const {

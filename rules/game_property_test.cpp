@@ -76,5 +76,21 @@ TEST(GameProperty, ComputerGamesEndAndKeepTheInvariants) {
     std::printf("%d games, %d moves\n", games, totalMoves);
 }
 
+// Islands and the pockets they cut off may fill a board up to the start cells; such a deal is dealt again,
+// never handed out as a game that is over before its first move.
+TEST(GameProperty, EveryDealLeavesAMoveToPlay) {
+    constexpr uint32_t kDeals = 1500;
+    for (int k = 0; k < 4; ++k)
+        for (int level = 0; level < 3; ++level)
+            for (uint32_t seed = 1; seed <= kDeals; ++seed) {
+                LcgRandomSource random(seed);
+                auto board = MakeBoardModel(static_cast<GameKind>(k),
+                                            testing::LevelConfig(level, GameKind(k)), random);
+                ASSERT_EQ(board->setupError(), "");
+                ASSERT_FALSE(board->IsGameOver()) << "kind " << k << " level " << level << " seed " << seed;
+                ASSERT_GT(board->playableTotal(), 2);
+            }
+}
+
 }  // namespace
 }  // namespace rules

@@ -76,6 +76,7 @@ void BattleField::CreateBoard() {
                            Pointers(buttonPictures_, 0, 6), &config_, GameKindName(kind, level),
                            Player1Computer, Player2Computer);
     if (board_) board_->SetWaveSpeed(kDealtWaveSpeed);
+    ++boardsDealt_;
 }
 
 void BattleField::ApplySettings() {

@@ -44,6 +44,8 @@ class BattleField : public AGameWnd {
     // False only after a fatal error whose handler returned (tests).
     bool ConfigLoaded() const { return configLoaded_; }
     CHoneyComb* Board() const { return board_.get(); }
+    // Rules objects made so far; each one in the demonstration is a new game.
+    int BoardsDealt() const { return boardsDealt_; }
     OConfig& GameConfig() { return config_; }
 
   private:
@@ -56,6 +58,7 @@ class BattleField : public AGameWnd {
     OConfig config_;
     OConfig demoStash_;
     bool configLoaded_ = false;
+    int boardsDealt_ = 0;
 };
 
 // The one board screen; null before start-up and after shutdown.

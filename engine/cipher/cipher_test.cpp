@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -291,7 +292,7 @@ TEST_F(EncipheredFileOnDisk, SaveLoadAndReplace) {
 TEST_F(EncipheredFileOnDisk, FailedSaveKeepsTheOldFile) {
     const auto path = dir_ / "vrel.dat";
     ASSERT_TRUE(SaveEncryptedFile(path, "old", kStateDocumentKey));
-    std::filesystem::create_directory(dir_ / "vrel.dat.tmp");  // the scratch file cannot be made
+    std::filesystem::create_directories(dir_ / "vrel.dat.tmp" / "inside");  // the scratch file cannot be made
     EXPECT_FALSE(SaveEncryptedFile(path, "new", kStateDocumentKey));
     std::string out;
     ASSERT_TRUE(LoadEncryptedFile(path, out, kStateDocumentKey));
@@ -302,6 +303,36 @@ TEST_F(EncipheredFileOnDisk, FailedSaveKeepsTheOldFile) {
     std::filesystem::create_directory(dir_ / "adir" / "inside");
     EXPECT_FALSE(SaveEncryptedFile(dir_ / "adir", "x", kStateDocumentKey));
     EXPECT_FALSE(std::filesystem::exists(dir_ / "adir.tmp"));
+}
+
+// What a run stopped mid-save leaves beside the file: a half-written scratch file (read-only, say, when the
+// folder was copied), or a link someone put there. Loads ignore it; the next save replaces it, never
+// writing through the link.
+TEST_F(EncipheredFileOnDisk, AStaleScratchFileNeitherBreaksNorRedirectsTheNextSave) {
+    const auto path = dir_ / "vrel.dat", temp = dir_ / "vrel.dat.tmp", outside = dir_ / "outside";
+    std::ofstream(outside) << "not ours";
+    for (const bool link : {false, true}) {
+        SCOPED_TRACE(link ? "a link" : "a half file");
+        ASSERT_TRUE(SaveEncryptedFile(path, "old", kStateDocumentKey));
+        if (link) {
+            std::error_code ec;
+            std::filesystem::create_symlink(outside, temp, ec);
+            if (ec) continue;  // links need rights some systems do not give
+        } else {
+            std::ofstream(temp, std::ios::binary) << std::string(13, '\x5a');
+            std::filesystem::permissions(temp, std::filesystem::perms::owner_read);
+        }
+        std::string out;
+        ASSERT_TRUE(LoadEncryptedFile(path, out, kStateDocumentKey));
+        EXPECT_EQ(out, "old");
+        ASSERT_TRUE(SaveEncryptedFile(path, "new", kStateDocumentKey));
+        ASSERT_TRUE(LoadEncryptedFile(path, out, kStateDocumentKey));
+        EXPECT_EQ(out, "new");
+        EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(temp)));
+        EXPECT_TRUE(std::filesystem::is_regular_file(std::filesystem::symlink_status(path)));
+    }
+    std::ifstream in(outside);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "not ours");
 }
 
 TEST_F(EncipheredFileOnDisk, ShortFilesFail) {

@@ -5,6 +5,7 @@
 #include <system_error>
 
 #include "engine/cipher/crc32.h"
+#include "platform/file_sync.h"
 
 namespace {
 
@@ -67,16 +68,22 @@ bool SaveEncryptedFile(const std::filesystem::path& path, std::string_view data,
     const std::vector<uint8_t> bytes = EncodeEncryptedFile(data, key, filler);
     std::filesystem::path temp = path;
     temp += ".tmp";
+    std::error_code ec;
+    // A file left there by a run stopped mid-save is only ever ours; gone first, so that a read-only one or
+    // a link cannot stop or redirect this write.
+    std::filesystem::remove(temp, ec);
     std::FILE* f = std::fopen(temp.string().c_str(), "wb");
     if (!f) return false;
     bool ok = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
-    ok = std::fflush(f) == 0 && ok;
+    // On the disk before the rename, or a crash just after it could leave the name on an empty file.
+    ok = platform::SyncFile(f) && ok;
     ok = std::fclose(f) == 0 && ok;
-    std::error_code ec;
     if (ok) std::filesystem::rename(temp, path, ec);
     if (!ok || ec) {
         std::filesystem::remove(temp, ec);
         return false;
     }
+    // The rename itself; the file under the name is whole either way, so a failure here changes nothing.
+    platform::SyncFolder(path.parent_path());
     return true;
 }

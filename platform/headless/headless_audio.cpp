@@ -200,6 +200,10 @@ std::vector<std::string> SoundCalls() {
     std::lock_guard lock(S().mu);
     return S().soundCalls;
 }
+void ClearSoundCalls() {
+    std::lock_guard lock(S().mu);
+    S().soundCalls.clear();
+}
 
 void LoseSoundBuffers() {
     std::lock_guard lock(S().mu);

@@ -25,6 +25,8 @@ audio::Mixer& AudioMixer();
 // "playsound <bytes> stop|nostop accepted|dropped", "create <n> <bytes>", "fill <n> <bytes>",
 // "attenuation <n> <att>", "play <n>[ restart]", "restore <n>", "stopsound"; n counts buffers from 1.
 std::vector<std::string> SoundCalls();
+// Forgets the calls recorded so far (long runs, whose records would otherwise grow without end).
+void ClearSoundCalls();
 // Marks every live effect buffer lost: silent, its plays refused, until restored and filled.
 void LoseSoundBuffers();
 

@@ -1,0 +1,271 @@
+// Faults around the state document, injected into forked children that run the real load and save: the
+// process killed at random points while it saves, a disk that is full, a folder that cannot be written even
+// by an administrator. POSIX only (fork, signals, resource limits, user ids).
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <random>
+#include <string>
+#include <thread>
+
+#include "app/app_globals.h"
+#include "app/app_testing.h"
+#include "app/game_state.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int kKills = 300;
+// The kills fall within this many times the span from fork to the first finished save.
+constexpr int kKillSpans = 3;
+constexpr int kTablesPerKind = 3, kKindsOfTable = 4;
+
+std::string ReadBytes(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+
+// The score table every document carries: three records for each of the twelve tables, and one whose score
+// is the document's number.
+std::string TableText(int seq) {
+    TScoresTable t;
+    for (int kind = 0; kind < kKindsOfTable; ++kind)
+        for (int level = 0; level < kTablesPerKind; ++level)
+            for (int r = 0; r < 3; ++r)
+                t.AddRecord("2024-01-0" + std::to_string(r + 1) + "\tPlayer" + std::to_string(r) + "\t" +
+                            TScoresTable::TableIdOf(kind, level) + "\t" +
+                            std::to_string(100 * kind + 10 * r));
+    t.AddRecord("2024-02-02\tLatest\t0\t" + std::to_string(seq));
+    std::string text;
+    t.SaveToText(text);
+    return text;
+}
+
+// A saved board whose size changes from one document to the next (1 to 17 KiB), so that a file cut short
+// or mixed from two writes could not pass for either.
+std::string BoardText(int seq) {
+    return "xgame = {\n\tmoves=" + std::to_string(seq) + "\n\tpad=\"" +
+           std::string(1024 + (seq % 5) * 4096, 'p') + "\"\n}\n";
+}
+
+// Document number seq, as the game screen would hold it.
+void Fill(TGameState& s, int seq) {
+    s.Autosave = true;  // the score is kept only then
+    s.Score = seq;
+    s.Level = seq % 3;
+    s.GameKind = seq % 4;
+    s.PlayerName = "Saver" + std::to_string(seq);
+    s.Scores.Clear();
+    s.Scores.LoadFromText(TableText(seq));
+}
+
+// Everything that tells document seq apart, checked on a load.
+void ExpectDocument(TGameState& s, int seq) {
+    EXPECT_EQ(s.Score, seq);
+    EXPECT_EQ(s.Level, seq % 3);
+    EXPECT_EQ(s.GameKind, seq % 4);
+    EXPECT_EQ(s.PlayerName, "Saver" + std::to_string(seq));
+    std::string table;
+    s.Scores.SaveToText(table);
+    EXPECT_EQ(table, TableText(seq)) << "the score table of document " << seq;
+    const std::string board = s.SavedGame();
+    EXPECT_TRUE(board == BoardText(seq))
+        << "the saved board of document " << seq << ": " << board.size() << " bytes";
+}
+
+// Runs body in a child process and returns its wait status. The child leaves by _exit: no test teardown,
+// no second report of the parent's results.
+template <typename Body>
+int InChild(Body body) {
+    std::fflush(nullptr);
+    const pid_t pid = ::fork();
+    if (pid == 0) ::_exit(body());
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    return status;
+}
+
+class StateFaults : public apptest::TempDirTest {
+  protected:
+    void SetUp() override {
+        TempDirTest::SetUp();
+        gMusicEnabled = 0;
+        gNewGameNeeded = 0;
+    }
+    void WriteDocument(int seq) {
+        TGameState s;
+        Fill(s, seq);
+        ASSERT_TRUE(s.SaveSettingsWithBoard(BoardText(seq)));
+    }
+    apptest::FakeAudio audio;
+    apptest::AudioScope scope{&audio};
+};
+
+// The child: loads the document (left by the last one killed), then saves the following documents for ever,
+// reporting each finished save.
+[[noreturn]] void SaveForever(int reportFd) {
+    TGameState s;
+    s.LoadSettings(true);
+    if (gSettingsInvalid || !s.lastSetAside.empty()) ::_exit(3);
+    for (int seq = s.Score + 1;; ++seq) {
+        Fill(s, seq);
+        if (!s.SaveSettingsWithBoard(BoardText(seq))) ::_exit(2);
+        if (::write(reportFd, &seq, sizeof seq) != sizeof seq) ::_exit(4);
+    }
+}
+
+// Microseconds from fork to the first save reported (the start of a child and one load and save): the
+// scale of the kill delays, so that they land inside saves on a slow disk or under a sanitizer too.
+long long FirstSaveSpanUs() {
+    int fds[2];
+    if (::pipe(fds) != 0) return -1;
+    std::fflush(nullptr);
+    const auto t0 = std::chrono::steady_clock::now();
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        ::close(fds[0]);
+        SaveForever(fds[1]);
+    }
+    ::close(fds[1]);
+    int seq = 0;
+    const bool got = ::read(fds[0], &seq, sizeof seq) == sizeof seq;
+    const auto span = std::chrono::steady_clock::now() - t0;
+    ::kill(pid, SIGKILL);
+    ::waitpid(pid, nullptr, 0);
+    ::close(fds[0]);
+    return got ? std::chrono::duration_cast<std::chrono::microseconds>(span).count() : -1;
+}
+
+TEST_F(StateFaults, KilledWhileSavingTheDocumentAlwaysLoadsAsTheOldOrTheNew) {
+    WriteDocument(0);
+    const long long span = FirstSaveSpanUs();
+    ASSERT_GT(span, 0) << "the saver did not save";
+    WriteDocument(0);  // back to the start the counts below assume
+    std::mt19937 random(12);
+    std::uniform_int_distribution<long long> delayUs(0, kKillSpans * span);
+    int last = 0, oldLoads = 0, newLoads = 0, midWrite = 0, saves = 0;
+    for (int kill = 0; kill < kKills; ++kill) {
+        int fds[2];
+        ASSERT_EQ(::pipe(fds), 0);
+        std::fflush(nullptr);
+        const pid_t pid = ::fork();
+        if (pid == 0) {
+            ::close(fds[0]);
+            SaveForever(fds[1]);
+        }
+        ::close(fds[1]);
+        std::this_thread::sleep_for(std::chrono::microseconds(delayUs(random)));
+        ::kill(pid, SIGKILL);
+        int status = 0;
+        ::waitpid(pid, &status, 0);
+        ASSERT_TRUE(WIFSIGNALED(status))
+            << "the saver stopped by itself with code " << WEXITSTATUS(status) << " after kill " << kill;
+        int seq = 0, reported = last;
+        while (::read(fds[0], &seq, sizeof seq) == sizeof seq) reported = seq;
+        ::close(fds[0]);
+        saves += reported - last;
+        if (fs::exists("vrel.dat.tmp")) ++midWrite;
+
+        TGameState s;
+        s.LoadSettings(true);
+        ASSERT_FALSE(gSettingsInvalid) << "kill " << kill << " left a document that does not load";
+        ASSERT_TRUE(s.lastSetAside.empty());
+        // The last reported save, or the one after it when the kill came between its rename and its report.
+        ASSERT_TRUE(s.Score == reported || s.Score == reported + 1)
+            << "kill " << kill << ": loaded " << s.Score << ", last saved " << reported;
+        ExpectDocument(s, s.Score);
+        if (HasFailure()) return;
+        if (s.Score == reported) {
+            ++oldLoads;
+        } else {
+            ++newLoads;
+            ++saves;
+        }
+        last = s.Score;
+    }
+    std::printf(
+        "kills: %d within %lld us of the start, saves finished: %d, killed with the scratch file "
+        "written: %d; loaded the last finished document: %d, the one being renamed: %d, defaults or "
+        "damaged: 0\n",
+        kKills, kKillSpans * span, saves, midWrite, oldLoads, newLoads);
+    RecordProperty("kills", kKills);
+    RecordProperty("killed_mid_write", midWrite);
+    // Some kills must land between the scratch file's creation and its rename, or the test proves little.
+    // (Enciphering takes most of a save, more so under a sanitizer, so most kills land before the file.)
+    EXPECT_GT(midWrite, kKills / 20);
+    EXPECT_GT(saves, 0);
+}
+
+TEST_F(StateFaults, AFullDiskLeavesTheOldFileAndTheStateInMemory) {
+    WriteDocument(7);
+    const std::string before = ReadBytes("vrel.dat");
+    const int status = InChild([&before] {
+        TGameState s;
+        s.LoadSettings(true);
+        if (gSettingsInvalid) return 10;
+        // No file may grow past a few bytes: every write fails as on a full disk (EFBIG, not a signal).
+        ::signal(SIGXFSZ, SIG_IGN);
+        rlimit room{};
+        if (::getrlimit(RLIMIT_FSIZE, &room) != 0) return 11;
+        const rlimit limit{64, room.rlim_max};
+        if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) return 11;
+        Fill(s, 8);
+        if (s.SaveSettingsWithBoard(BoardText(8))) return 12;
+        if (s.SaveSettings()) return 13;  // the options dialog's save too
+        if (ReadBytes("vrel.dat") != before || fs::exists("vrel.dat.tmp")) return 14;
+        // The game carries on with what it holds, and a later save, once there is room, writes it.
+        if (s.Score != 8 || s.PlayerName != "Saver8") return 15;
+        room.rlim_cur = room.rlim_max;
+        if (::setrlimit(RLIMIT_FSIZE, &room) != 0) return 16;
+        Fill(s, 9);
+        return s.SaveSettingsWithBoard(BoardText(9)) ? 0 : 17;
+    });
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "the child's step that failed";
+    TGameState s;
+    s.LoadSettings(true);
+    ExpectDocument(s, 9);
+}
+
+// The portable test with permissions cannot bind an administrator, who writes anywhere: here a child of an
+// administrator's run gives its rights up for a user who may read the folder but not write into it.
+TEST_F(StateFaults, AFolderThatCannotBeWrittenLeavesTheOldFileEvenForAnAdministrator) {
+    if (::geteuid() != 0) GTEST_SKIP() << "not root: GameStateTest.AReadOnlyFolderLeavesTheOldFile covers it";
+    WriteDocument(3);
+    const std::string before = ReadBytes("vrel.dat");
+    // Readable and enterable by others, writable by its owner only.
+    fs::permissions(".", fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                             fs::perms::others_read | fs::perms::others_exec);
+    fs::permissions("vrel.dat", fs::perms::owner_read | fs::perms::owner_write | fs::perms::others_read);
+    for (fs::path p = fs::current_path().parent_path(); p != p.root_path(); p = p.parent_path())
+        if ((fs::status(p).permissions() & fs::perms::others_exec) == fs::perms::none)
+            GTEST_SKIP() << p << " cannot be entered by others";
+    const int status = InChild([] {
+        constexpr uid_t kNobody = 65534;
+        if (::setgid(kNobody) != 0 || ::setuid(kNobody) != 0) return 10;
+        TGameState s;
+        s.LoadSettings(true);
+        if (gSettingsInvalid) return 11;
+        Fill(s, 4);
+        if (s.SaveSettingsWithBoard(BoardText(4))) return 12;
+        if (s.SaveSettings()) return 13;
+        return s.Score == 4 ? 0 : 14;
+    });
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "the child's step that failed";
+    EXPECT_EQ(ReadBytes("vrel.dat"), before);
+    EXPECT_FALSE(fs::exists("vrel.dat.tmp"));
+    TGameState s;
+    s.LoadSettings(true);
+    ExpectDocument(s, 3);
+}
+
+}  // namespace
