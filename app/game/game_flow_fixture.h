@@ -210,6 +210,7 @@ class GameFlow : public ::testing::Test {
     }
     // Plays the human's turns with the first free colour until n moves are made or the game ends.
     void PlayMoves(int n, int maxTicks = 20000) {
+        ASSERT_TRUE(gGame && gGame->Board()) << "the program did not start";
         for (int t = 0; t < maxTicks && gGame->MovesMade() < n && !gGame->Board()->IsGameOver(); ++t) {
             CHoneyComb* board = gGame->Board();
             if (gActiveScreen.current == gGame && !board->IsComputer(board->currentPlayer()) &&
