@@ -101,8 +101,8 @@ bool AGameOverWnd::Show(OEngine** slot) {
         field->textOffsetY = 10;
         field->viewWidth = field->width - 15;
         field->viewHeight = field->height - 7;
+        // Not InitEdit here: it would reset the offsets, view edges and limit just set.
         field->maxLength = kFieldMaxLength;
-        field->InitEdit();
         field->SetFocus(true);
         nameField = Add(std::move(field));
 

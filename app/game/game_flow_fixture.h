@@ -1,27 +1,39 @@
 #pragma once
-// The whole-program test fixture: the real main window, start-up and game screen on the headless back end,
-// driven by 30 ms ticks and injected input, in a temporary folder that links the generated game data
-// (GH_DATA_DIR, given by the test target).
+// The whole program on the headless back end for flow tests: the real main window, start-up, intro, game
+// screen and dialogs in a temporary folder that links the generated game data, driven by 30 ms ticks and
+// injected input.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
+#include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "app/dialogs/results_payload.h"
 #include "app/game/battle_field.h"
+#include "app/game/dialog_show.h"
 #include "app/game/sound_link.h"
 #include "app/main_window.h"
 #include "engine/cipher/enciphered_file.h"
 #include "engine/cipher/keys.h"
 #include "engine/controls/clip_control.h"
+#include "engine/document/config.h"
 #include "engine/sound/sound_system.h"
 #include "engine/window/fatal.h"
+#include "platform/clock.h"
 #include "platform/events.h"
 #include "platform/headless/headless.h"
 #include "platform/headless/headless_audio.h"
+#include "platform/keys.h"
 #include "rules/honey_comb.h"
 #include "toolkit/shared_assets.h"
+
+#if defined(_WIN32)
+#include <process.h>
+#else
+#include <unistd.h>
+#endif
 
 namespace gameflow {
 
@@ -29,7 +41,7 @@ namespace fs = std::filesystem;
 using platform::Event;
 using platform::EventType;
 
-inline constexpr int kTickMs = 30;
+constexpr int kTickMs = 30;
 
 class GameFlow : public ::testing::Test {
   protected:
@@ -57,9 +69,11 @@ class GameFlow : public ::testing::Test {
         StartSoundSystem();
         ConnectSoundSystem();
         InitSharedAssetGlobals();
+        InitResultsStrings();
     }
     void TearDown() override {
         if (running_) Close();
+        FreeResultsStrings();
         ExitSharedAssetGlobals();
         DisconnectSoundSystem();
         StopSoundSystem();
@@ -79,12 +93,20 @@ class GameFlow : public ::testing::Test {
         Tick();  // a pending new game is dealt
     }
     // One frame as the loop runs it: the events due, then the tick.
+    // After a quit, nothing more: the loop would have ended there, and Close leaves the quit to it.
     void Tick(int n = 1) {
-        for (int i = 0; i < n; ++i) {
+        for (int i = 0; i < n && !quitSeen_; ++i) {
             headless::AdvanceTime(kTickMs);
             Event e;
-            while (platform::PollEvent(e)) gMainWindow.HandleEvent(e);
-            gMainWindow.OnTick(kTickMs);
+            while (platform::PollEvent(e)) {
+                if (e.type == EventType::Quit) {
+                    headless::PushEvent(e, platform::NowMs() - 1);  // first again
+                    quitSeen_ = true;
+                    break;
+                }
+                gMainWindow.HandleEvent(e);
+            }
+            if (!quitSeen_) gMainWindow.OnTick(kTickMs);
         }
     }
     void Send(EventType type, int x = 0, int y = 0, int key = 0) {
@@ -95,18 +117,53 @@ class GameFlow : public ::testing::Test {
         e.key = key;
         headless::PushEventNow(e);
     }
-    void Click(const OClip* c) {
+    // A click in the middle of a clip of the screen (window coordinates are the screen's plus its place).
+    void Click(const OClip* c, const OEngine* screen = nullptr) {
         ASSERT_NE(c, nullptr);
-        const int x = static_cast<int>(c->x) + c->width / 2, y = static_cast<int>(c->y) + c->height / 2;
+        const int ox = screen ? screen->x : 0, oy = screen ? screen->y : 0;
+        ClickAt(ox + static_cast<int>(c->x) + c->width / 2, oy + static_cast<int>(c->y) + c->height / 2);
+    }
+    void ClickAt(int x, int y) {
         headless::SetCursor(x, y);
         Send(EventType::MouseMove, x, y);
         Send(EventType::LButtonDown, x, y);
         Send(EventType::LButtonUp, x, y);
         Tick();
     }
+    // A key as the window system delivers it: down, its character when it has one, up.
+    void Press(int key, int ch = 0, int mods = 0) {
+        headless::SetModifierKeys(mods);
+        Send(EventType::KeyDown, 0, 0, key);
+        if (ch) {
+            Event e;
+            e.type = EventType::Char;
+            e.ch = ch;
+            headless::PushEventNow(e);
+        }
+        Send(EventType::KeyUp, 0, 0, key);
+        Tick();
+        headless::SetModifierKeys(0);
+    }
+    void PressEnter() { Press(vk::Return, 13); }
+    void PressEsc() { Press(vk::Escape, 27); }
+    // Character events, one per byte (Western code page bytes as they come from the keyboard layout).
+    void Type(std::string_view text) {
+        for (const char c : text) {
+            Event e;
+            e.type = EventType::Char;
+            e.ch = static_cast<unsigned char>(c);
+            headless::PushEventNow(e);
+        }
+        Tick();
+    }
+    void Paste(const std::string& text) {
+        headless::SetClipboard(text);
+        Press('V', 0, kModCtrl);
+    }
     int Close() {
         running_ = false;
-        Send(EventType::Close);
+        if (!quitSeen_) Send(EventType::Close);
+        quitSeen_ = false;
         return gMainWindow.Run();
     }
     static OConfig StateDocument() {
@@ -116,6 +173,36 @@ class GameFlow : public ::testing::Test {
         doc.ParseString(text);
         return doc;
     }
+    // Changes the state document on disk (the program is not running).
+    static void EditStateDocument(const std::function<void(OConfig&)>& edit) {
+        OConfig doc;
+        std::string text;
+        if (LoadEncryptedFile("vrel.dat", text, kStateDocumentKey)) doc.ParseString(text);
+        edit(doc);
+        ASSERT_TRUE(SaveEncryptedFile("vrel.dat", doc.Serialize(), kStateDocumentKey));
+    }
+    // A first start writes a whole document (one without every value is read as damaged and reset); then
+    // the edit.
+    void SeedStateDocument(const std::function<void(OConfig&)>& edit) {
+        if (!fs::exists("vrel.dat")) {
+            Start();
+            Close();
+        }
+        EditStateDocument(edit);
+    }
+    // The score table's lines in the state document on disk.
+    static std::vector<std::string> StoredScoreLines() {
+        const std::string table = StateDocument().GetString("Game.Scores.Table", "");
+        std::vector<std::string> lines;
+        size_t start = 0;
+        for (size_t i = 0; i < table.size(); ++i)
+            if (table[i] == '\n') {
+                lines.push_back(table.substr(start, i - start));
+                start = i + 1;
+            }
+        if (start < table.size()) lines.push_back(table.substr(start));
+        return lines;
+    }
     static std::string BoardText() {
         OConfig doc;
         gGame->Board()->SaveState(doc);
@@ -123,6 +210,7 @@ class GameFlow : public ::testing::Test {
     }
     // Plays the human's turns with the first free colour until n moves are made or the game ends.
     void PlayMoves(int n, int maxTicks = 20000) {
+        ASSERT_TRUE(gGame && gGame->Board()) << "the program did not start";
         for (int t = 0; t < maxTicks && gGame->MovesMade() < n && !gGame->Board()->IsGameOver(); ++t) {
             CHoneyComb* board = gGame->Board();
             if (gActiveScreen.current == gGame && !board->IsComputer(board->currentPlayer()) &&
@@ -136,6 +224,13 @@ class GameFlow : public ::testing::Test {
             Tick();
         }
     }
+    // Plays until the game is over and its game-over dialog has come up.
+    void PlayToTheEnd() {
+        PlayMoves(1000000, 60000);
+        ASSERT_TRUE(gGame->Board()->IsGameOver());
+        Tick();
+        ASSERT_TRUE(gGame->GameOverShown);
+    }
     static int EffectPlays(int id) {
         // Effects are loaded in id order, one buffer each, so buffer id + 1 is effect id.
         const std::string play = "play " + std::to_string(id + 1);
@@ -147,6 +242,7 @@ class GameFlow : public ::testing::Test {
 
     fs::path dir_, old_;
     bool running_ = false;
+    bool quitSeen_ = false;
 };
 
 }  // namespace gameflow

@@ -1,21 +1,12 @@
 // Whole-program flows: the real main window, start-up and game screen on the headless back end, driven by
 // 30 ms ticks and injected input, in a temporary folder that links the generated game data.
-#include <gtest/gtest.h>
-
-#include <filesystem>
-#include <string>
-#include <vector>
-
-#include "app/game/dialog_show.h"
 #include "app/game/game_flow_fixture.h"
-#include "platform/keys.h"
-
-namespace fs = std::filesystem;
-using gameflow::GameFlow;
-using platform::Event;
-using platform::EventType;
 
 namespace {
+
+using gameflow::GameFlow;
+namespace fs = std::filesystem;
+using platform::EventType;
 
 TEST_F(GameFlow, FirstStartWritesTheDefaults) {
     ASSERT_FALSE(fs::exists("vrel.dat"));

@@ -213,6 +213,8 @@ void AGameWnd::OnChildClosed(OEngine* child, int result) {
     if (child == gOptionsWnd && result == 0) {
         if (auto* options = dynamic_cast<AOptionsWnd*>(child)) options->ApplyTo(gGameDialogLink);
         gGameDialogLink.Push();
+        // A changed level shows at once, not only after the next start.
+        if (levelIndicator) levelIndicator->SetFrame(Level);
     } else if (child == gPickGameWnd && result == 0) {
         if (auto* pick = dynamic_cast<APickGameWnd*>(child)) pick->ApplyTo(gGameDialogLink);
         gGameDialogLink.Push();
