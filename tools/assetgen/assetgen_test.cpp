@@ -147,8 +147,11 @@ TEST(AssetgenClips, DigitsRollAndRestOnTheirDigit) {
         const ClipImage& clip = Clip(c.path);
         ASSERT_EQ(clip.animations.size(), 10u);
         for (const auto& a : clip.animations) {
-            ASSERT_GE(a.size(), 2u);
-            for (size_t f = 0; f + 1 < a.size(); ++f) EXPECT_EQ(a[f].action, kNext);
+            ASSERT_GE(a.size(), 3u);
+            // Frame 0 is the resting digit, so a value set without rolling shows at once.
+            EXPECT_EQ(a.front().action, kStop);
+            EXPECT_EQ(a.front().bitmap, a.back().bitmap);
+            for (size_t f = 1; f + 1 < a.size(); ++f) EXPECT_EQ(a[f].action, kNext);
             EXPECT_EQ(a.back().action, kStop);
         }
         EXPECT_GE(clip.bitmaps[0].picture.width, c.minWidth);

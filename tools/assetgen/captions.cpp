@@ -79,7 +79,8 @@ void DrawDigit(cairo_t* cr, const Font& font, int digit, double cx, double cy, u
     DrawText(cr, font, s, cx, cy, ink, Align::kCenter);
 }
 
-// Animation d rolls up through the four digits before d and rests on d, half a digit per frame.
+// Animation d opens on d at rest (a value set without rolling shows at once); from frame 1 it rolls up
+// through the four digits before d and rests on d again, half a digit per frame.
 ClipImage DigitClip(int w, int h, double wheelWidth, const Font& font, bool roundWheel) {
     using namespace colour;
     ClipImage clip;
@@ -119,6 +120,7 @@ ClipImage DigitClip(int w, int h, double wheelWidth, const Font& font, bool roun
             frame.action = f + 1 < kRollFrames ? kNext : kStop;
             animation.push_back(frame);
         }
+        animation.insert(animation.begin(), animation.back());
         clip.animations.push_back(animation);
     }
     return clip;
