@@ -2,24 +2,15 @@
 // (the rules object, the clips, the drawing and the copy to the window), in a computer-against-computer game.
 #include <benchmark/benchmark.h>
 
-#include <unistd.h>
 #include <algorithm>
 #include <chrono>
-#include <filesystem>
-#include <string>
 
 #include "app/game/battle_field.h"
-#include "app/game/sound_link.h"
+#include "app/game/scratch_program.h"
 #include "app/main_window.h"
-#include "engine/sound/sound_system.h"
-#include "engine/window/fatal.h"
 #include "platform/events.h"
 #include "platform/headless/headless.h"
-#include "platform/headless/headless_audio.h"
 #include "rules/honey_comb.h"
-#include "toolkit/shared_assets.h"
-
-namespace fs = std::filesystem;
 
 namespace {
 
@@ -28,21 +19,7 @@ constexpr int kTickMs = 30;
 // The whole program started in a scratch folder that links the generated data.
 class RunningGame {
   public:
-    RunningGame() {
-        headless::Reset();
-        headless::ResetAudio();
-        headless::SetScreenSize(1024, 768);
-        headless::SetForeground(true);
-        dir_ = fs::temp_directory_path() / ("gh_game_bench_" + std::to_string(::getpid()));
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
-        for (const char* entry : {"clp", "wav", "music", "vrel.cfg", "help.dat"})
-            fs::create_symlink(fs::path(GH_DATA_DIR) / entry, dir_ / entry);
-        old_ = fs::current_path();
-        fs::current_path(dir_);
-        StartSoundSystem();
-        ConnectSoundSystem();
-        InitSharedAssetGlobals();
+    RunningGame() : program_("game_bench") {
         ok_ = gMainWindow.Create("Glimmerhold", "OMainWindow", 800, 600);
         if (!ok_) return;
         gMainWindow.ShowAndUpdate();
@@ -51,17 +28,11 @@ class RunningGame {
         gGame->StartDemo(true);
     }
     ~RunningGame() {
-        if (ok_) {
-            platform::Event e;
-            e.type = platform::EventType::Close;
-            headless::PushEventNow(e);
-            gMainWindow.Run();
-        }
-        ExitSharedAssetGlobals();
-        DisconnectSoundSystem();
-        StopSoundSystem();
-        fs::current_path(old_);
-        fs::remove_all(dir_);
+        if (!ok_) return;
+        platform::Event e;
+        e.type = platform::EventType::Close;
+        headless::PushEventNow(e);
+        gMainWindow.Run();
     }
     bool Ok() const { return ok_ && gGame && gGame->Board(); }
     static void Tick() {
@@ -72,7 +43,7 @@ class RunningGame {
     }
 
   private:
-    fs::path dir_, old_;
+    gameflow::ScratchProgram program_;
     bool ok_ = false;
 };
 

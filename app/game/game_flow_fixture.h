@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -13,6 +14,7 @@
 #include "app/dialogs/results_payload.h"
 #include "app/game/battle_field.h"
 #include "app/game/dialog_show.h"
+#include "app/game/scratch_program.h"
 #include "app/game/sound_link.h"
 #include "app/main_window.h"
 #include "engine/cipher/enciphered_file.h"
@@ -29,12 +31,6 @@
 #include "rules/honey_comb.h"
 #include "toolkit/shared_assets.h"
 
-#if defined(_WIN32)
-#include <process.h>
-#else
-#include <unistd.h>
-#endif
-
 namespace gameflow {
 
 namespace fs = std::filesystem;
@@ -46,40 +42,14 @@ constexpr int kTickMs = 30;
 class GameFlow : public ::testing::Test {
   protected:
     void SetUp() override {
-        headless::Reset();
-        headless::ResetAudio();
-        headless::SetScreenSize(1024, 768);
-        headless::SetForeground(true);
-        gActiveScreen = {};
-        gNewGameNeeded = 0;
-        dir_ = fs::temp_directory_path() / ("gh_game_flow_" + std::to_string(::getpid()) + "_" +
-                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
-        const fs::path data = GH_DATA_DIR;
-        // Linked where the system allows it (Windows may not), else copied.
-        for (const char* entry : {"clp", "wav", "music", "vrel.cfg", "help.dat"}) {
-            std::error_code ec;
-            fs::create_symlink(data / entry, dir_ / entry, ec);
-            if (ec) fs::copy(data / entry, dir_ / entry, fs::copy_options::recursive);
-        }
-        old_ = fs::current_path();
-        fs::current_path(dir_);
+        program_ = std::make_unique<ScratchProgram>(
+            std::string("game_flow_") + ::testing::UnitTest::GetInstance()->current_test_info()->name());
         SetFatalHandler([](const std::string& message, int) { FAIL() << "fatal: " << message; });
-        StartSoundSystem();
-        ConnectSoundSystem();
-        InitSharedAssetGlobals();
-        InitResultsStrings();
     }
     void TearDown() override {
         if (running_) Close();
-        FreeResultsStrings();
-        ExitSharedAssetGlobals();
-        DisconnectSoundSystem();
-        StopSoundSystem();
+        program_.reset();
         SetFatalHandler(nullptr);
-        fs::current_path(old_);
-        fs::remove_all(dir_);
     }
 
     void Start() {
@@ -240,7 +210,7 @@ class GameFlow : public ::testing::Test {
         return n;
     }
 
-    fs::path dir_, old_;
+    std::unique_ptr<ScratchProgram> program_;
     bool running_ = false;
     bool quitSeen_ = false;
 };
