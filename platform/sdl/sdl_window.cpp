@@ -18,6 +18,7 @@
 #include "platform/events.h"
 #include "platform/input_rules.h"
 #include "platform/keys.h"
+#include "platform/sdl/x11_errors.h"
 #include "platform/ttf/codepage.h"
 #include "platform/window.h"
 
@@ -40,6 +41,7 @@ struct Backend {
         SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
         SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
         SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+        sdl::InstallLateWindowErrorFilter();
         if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) return false;
         // X has its own shared-memory window surface; other drivers need SDL's texture-backed one.
         const char* driver = SDL_GetCurrentVideoDriver();

@@ -2,6 +2,7 @@
 // clipboard, sound buffers, the shared voice, the mixer lines and the guards on shell and MCI strings.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -124,9 +125,16 @@ TEST_F(Win32WindowTest, MessagesBecomeEvents) {
 }
 
 TEST_F(Win32WindowTest, WaitSleepsUntilTheDeadline) {
-    const uint32_t t0 = platform::NowMs();
-    platform::WaitForEvent(60);
-    EXPECT_GE(static_cast<int32_t>(platform::NowMs() - t0), 50);
+    // Wine may still post a late message of its own (activation, painting) that ends a wait early, so one
+    // of a few waits on an emptied queue must sleep its whole time; a spinning wait never does.
+    int longest = 0;
+    for (int i = 0; i < 5 && longest < 50; ++i) {
+        Drain();
+        const uint32_t t0 = platform::NowMs();
+        platform::WaitForEvent(60);
+        longest = std::max(longest, static_cast<int32_t>(platform::NowMs() - t0));
+    }
+    EXPECT_GE(longest, 50);
     PostMessageA(hwnd_, WM_KEYUP, 'A', 0);
     const uint32_t t1 = platform::NowMs();
     platform::WaitForEvent(5000);

@@ -1,0 +1,12 @@
+#pragma once
+
+namespace platform::sdl {
+
+// Installs, once and before SDL opens its X connections, an X error handler that drops the one error a clean
+// shutdown can raise: SDL wakes a waiting event loop by sending an event to our window on a second
+// connection, and when the window is destroyed before the server handles that send, the send fails with
+// BadWindow. Xlib's default handler would end the process with status 1. Every other error goes on to the
+// handler that was there before.
+void InstallLateWindowErrorFilter();
+
+}  // namespace platform::sdl
