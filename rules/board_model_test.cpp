@@ -126,6 +126,28 @@ TEST(BoardModel, WaveTimingByStyle) {
     EXPECT_EQ(firstTick, 19);  // radius 101.84; step 18 reaches only 96.12
     EXPECT_NEAR(board->wave().radius, 101.84, 1e-9);
 
+    // A cell exactly at the radius is not inside the wave yet: it waits for the next step.
+    struct Case {
+        int style;
+        double speed;
+        int cell;
+        int firstTick;
+    } cases[] = {
+        {1, 20, 56, 2},  // 20 px right; step 1 reaches exactly 20
+        {3, 0, 56, 2},   // distance 0; step 1 leaves the radius at 0
+    };
+    for (const Case& c : cases) {
+        auto b = WaveBoard(random, c.style);
+        b->SetWaveSpeed(c.speed);
+        b->PlayColor(2);
+        int first = 0;
+        for (int step = 1; step <= 30 && !first; ++step) {
+            b->Tick();
+            if (b->cells()[c.cell].elapsed > 0) first = step;
+        }
+        EXPECT_EQ(first, c.firstTick) << c.style << " " << c.speed;
+    }
+
     // Style 3 ticks every marked cell on the first step; the move ends one step after the last flip.
     auto all = WaveBoard(random, 3);
     all->PlayColor(2);

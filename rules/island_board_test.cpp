@@ -113,6 +113,35 @@ TEST(FixedIslands, ImpossibleSectionsAreBoundedAndReported) {
     LcgRandomSource random(4);
     FixedIslandBoard board(config, random);
     EXPECT_NE(board.setupError(), "");
+
+    // Islands that cannot be placed leave a board without islands that can be played, not one whose last
+    // try swallowed the start cells.
+    struct Case {
+        const char* what;
+        GameKind kind;
+        int level, islands, landmass, skips;
+    } cases[] = {
+        {"fixed, landmass 99", GameKind::FixedIslands, 0, 2, 99, 0},
+        {"growing, landmass 99", GameKind::GrowingIslands, 0, 2, 99, 0},
+        {"growing, master, landmass 99", GameKind::GrowingIslands, 2, 4, 99, 0},
+    };
+    for (const Case& c : cases) {
+        BoardConfig section = testing::LevelConfig(c.level, c.kind);
+        section.islands = c.islands;
+        section.landmass = c.landmass;
+        section.skips = c.skips;
+        for (uint32_t seed = 1; seed <= 3; ++seed) {
+            LcgRandomSource r(seed);
+            std::unique_ptr<BoardModel> b = MakeBoardModel(c.kind, section, r);
+            EXPECT_NE(b->setupError(), "") << c.what;
+            EXPECT_FALSE(b->IsGameOver()) << c.what << " " << seed;
+            EXPECT_EQ(b->playableTotal(), b->geometry().CellCount()) << c.what << " " << seed;
+            for (int i = 0; i < b->geometry().size(); ++i)
+                if (b->HasCell(i)) {
+                    EXPECT_LT(b->ColourAt(i), b->islandColour()) << c.what << " " << i;
+                }
+        }
+    }
 }
 
 TEST(GrowingIslands, GrowsEverySFinishedMoves) {
@@ -155,6 +184,7 @@ TEST(GrowingIslands, GrowthStepRules) {
     GrowingIslandBoard board(config, random);
     Load(board, field, "[12 12]");
     EXPECT_EQ(board.playableTotal(), 18);
+    const Thresholds dealt = board.thresholds();
     EXPECT_EQ(board.cells()[12].picture, 13);  // the seeds' island shows the territory look
 
     // A colour that is not free changes no island; the state-2 phase ends on its first step.
@@ -175,6 +205,13 @@ TEST(GrowingIslands, GrowthStepRules) {
         EXPECT_TRUE(board.cells()[i].mark) << i;
     }
     EXPECT_EQ(board.playableTotal(), 14);
+    // The computer's thresholds keep the values of the deal.
+    const Thresholds now = board.thresholds();
+    EXPECT_EQ((std::vector<int>{now.t1, now.t2, now.t3, now.t4, now.t5}),
+              (std::vector<int>{dealt.t1, dealt.t2, dealt.t3, dealt.t4, dealt.t5}));
+    // The island animation runs two steps per tick.
+    board.Tick();
+    for (int i : {6, 7, 13, 16}) EXPECT_EQ(board.cells()[i].elapsed, 2 * CellState::kPeriod) << i;
     for (int t = 0; t < 20 && board.state() != 0; ++t) board.Tick();
     EXPECT_EQ(board.state(), 0);
     for (const CellState& c : board.cells()) EXPECT_FALSE(c.mark);
@@ -227,6 +264,11 @@ TEST(ChangingIslands, ChangeRules) {
     for (const CellState& c : board.cells()) EXPECT_FALSE(c.changing);
     board.Tick();
     EXPECT_EQ(board.state(), 0);
+    // A second seed in an island the first has just changed is skipped while the flip runs, though it draws.
+    random.Reset({2, 4});
+    board.ChangeIslandColors();
+    EXPECT_EQ(random.draws(), 2);
+    for (int i : {12, 6, 7, 13}) EXPECT_EQ(board.ColourAt(i), 2) << i;
 }
 
 }  // namespace
