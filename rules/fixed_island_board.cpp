@@ -18,7 +18,11 @@ void FixedIslandBoard::SetUpWithRedeals(double radiusFactor) {
         if (deal > 0) Redeal();
         if (TrySetUpIslands(radiusFactor)) return;
         if (deal + 1 >= kMaxIslandDeals) {
+            // The last try may have left islands over the start cells and nothing to play: the board is
+            // dealt once more without islands.
             setupError_ = "the islands of this section cannot be placed";
+            Redeal();
+            seeds_.clear();
             RecountPlayable(true);
             return;
         }
