@@ -162,10 +162,11 @@ OClipControl* OEngine::OnLButtonUp(int wx, int wy) {
         if (c->visible && c->OnLButtonUp(lx, ly)) {
             result = c;
             if (c->pressed) {
-                // A click uses up its press: a later release with no press of its own (the second half of a
-                // double click, or a press elsewhere dragged over) must not click again. The handler may
-                // delete c: it is returned, never touched again.
-                c->pressed = false;
+                // A click uses up the press, for every control it landed on: a later release with no press
+                // of its own (the second half of a double click, or a press elsewhere dragged over) must not
+                // click this one or an overlapping one after it. The handler may delete c: it is returned,
+                // never touched again.
+                for (OClipControl* other : controls_) other->pressed = false;
                 OnButtonClick(c);
                 return result;
             }

@@ -95,8 +95,12 @@ TEST_F(ScreenTest, OverlappingButtonsAndTheClickRule) {
     EXPECT_TRUE(s.leftHeld);
     EXPECT_EQ(s.OnLButtonUp(45, 15), a);  // the first pressed one clicks; the walk stops there
     EXPECT_EQ(s.clicks, std::vector<OClipControl*>{a});
-    EXPECT_TRUE(b->pressed);
+    // The click used up the press of both buttons it landed on, though b was not offered the release.
+    EXPECT_FALSE(b->pressed);
     EXPECT_FALSE(s.leftHeld);
+    // A second release there with no press of its own (a double click's) clicks neither.
+    EXPECT_EQ(s.OnLButtonUp(45, 15), b);
+    EXPECT_EQ(s.clicks.size(), 1u);
     // The click used up a's press: a release with no press of its own (a double click's) clicks nothing.
     EXPECT_FALSE(a->pressed);
     EXPECT_EQ(s.OnLButtonUp(15, 15), a);
