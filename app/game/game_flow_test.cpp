@@ -109,6 +109,34 @@ TEST_F(GameFlow, TheTopStripDragsTheWindow) {
     EXPECT_EQ(headless::Window().y, y0 + 15);
 }
 
+TEST_F(GameFlow, ADialogOpenedDuringAStripDragEndsTheDrag) {
+    // The release goes to the dialog, or comes only after it closed; either way the window stays put.
+    for (const bool releaseOverTheDialog : {true, false}) {
+        Start();
+        const int x0 = headless::Window().x, y0 = headless::Window().y;
+        headless::SetCursor(100, 5);
+        Send(EventType::LButtonDown, 100, 5);
+        Tick();
+        Press(vk::F1);
+        ASSERT_NE(gActiveScreen.current, gGame);
+        if (releaseOverTheDialog) {
+            Send(EventType::LButtonUp, 100, 5);
+            Tick();
+        }
+        PressEsc();
+        ASSERT_EQ(gActiveScreen.current, gGame);
+        headless::SetCursor(400, 300);
+        Tick(3);
+        EXPECT_EQ(headless::Window().x, x0) << releaseOverTheDialog;
+        EXPECT_EQ(headless::Window().y, y0) << releaseOverTheDialog;
+        if (!releaseOverTheDialog) {
+            Send(EventType::LButtonUp, 400, 300);
+            Tick();
+        }
+        Close();
+    }
+}
+
 TEST_F(GameFlow, APressOnTheStripReachesNoButton) {
     Start();
     ASSERT_NE(gGame->exitButton, nullptr);

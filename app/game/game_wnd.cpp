@@ -208,6 +208,8 @@ void AGameWnd::OnButtonClick(OClipControl* control) {
 }
 
 void AGameWnd::OnChildClosed(OEngine* child, int result) {
+    // The dialog took the input, and with it the release that would have ended a drag of the strip.
+    dragging_ = false;
     if (!child) return;
     gGameDialogLink.Push();
     if (child == gOptionsWnd && result == 0) {
