@@ -6,6 +6,7 @@
 #include "engine/cipher/enciphered_file.h"
 #include "engine/cipher/keys.h"
 #include "engine/window/fatal.h"
+#include "engine/window/window.h"
 #include "rules/honey_comb.h"
 #include "rules/honey_comb_variants.h"
 
@@ -77,6 +78,11 @@ void BattleField::CreateBoard() {
                            Player1Computer, Player2Computer);
     if (board_) board_->SetWaveSpeed(kDealtWaveSpeed);
     ++boardsDealt_;
+    // A section the board cannot use (no board, or one dealt without its islands) is told, never left to a
+    // blank or changed board.
+    if (board_ && !board_->ConfigError().empty() &&
+        reportedSectionErrors_.insert(board_->ConfigError()).second)
+        ShowErrorMessage("Error in configuration.\n %s.\n Please reinstall.", board_->ConfigError().c_str());
 }
 
 void BattleField::ApplySettings() {

@@ -2,6 +2,7 @@
 // The board screen: the game screen's shell plus the rules object of the current game kind and level, its
 // cell, marker and colour-button pictures and the game configuration "vrel.cfg".
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -59,6 +60,8 @@ class BattleField : public AGameWnd {
     OConfig demoStash_;
     bool configLoaded_ = false;
     int boardsDealt_ = 0;
+    // Problems of configuration sections already reported in this run: each is told once, not at every deal.
+    std::set<std::string> reportedSectionErrors_;
 };
 
 // The one board screen; null before start-up and after shutdown.

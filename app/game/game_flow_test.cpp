@@ -137,6 +137,64 @@ TEST_F(GameFlow, ADialogOpenedDuringAStripDragEndsTheDrag) {
     }
 }
 
+// The game's configuration document with some values changed (the link to the generated one is replaced).
+void EditConfiguration(const std::vector<std::pair<std::string, int>>& values) {
+    std::string text;
+    ASSERT_TRUE(LoadEncryptedFile("vrel.cfg", text, kConfigDocumentKey));
+    OConfig doc;
+    doc.ParseString(text);
+    for (const auto& [key, value] : values) ASSERT_TRUE(doc.SetInt(key, value));
+    fs::remove("vrel.cfg");
+    ASSERT_TRUE(SaveEncryptedFile("vrel.cfg", doc.Serialize(), kConfigDocumentKey));
+}
+
+TEST_F(GameFlow, AnUnusableSectionIsToldOnceAndLeavesNoDeadBoard) {
+    struct Case {
+        const char* section;
+        std::vector<std::pair<std::string, int>> values;
+        int kind;
+        bool playable;  // dealt without its islands; otherwise there is no board at all
+    } cases[] = {
+        {"honeycombdx_novice",
+         {{"honeycombdx_novice.landmass", 99}, {"honeycombdx_novice.skips", 0}},
+         2,
+         true},
+        {"honeycombex_novice", {{"honeycombex_novice.landmass", 99}}, 1, true},
+        {"honeycomb_novice", {{"honeycomb_novice.colors", 5}}, 0, false},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.section);
+        program_.reset();
+        program_ = std::make_unique<gameflow::ScratchProgram>("unusable_section_" + std::to_string(n++));
+        EditConfiguration(c.values);
+        SeedStateDocument([&](OConfig& doc) { doc.SetInt("Game.Options.GameKind", c.kind); });
+        const size_t before = headless::MessageBoxes().size();
+        Start();
+        ASSERT_EQ(gGame->GameKind, c.kind);
+        const auto& boxes = headless::MessageBoxes();
+        ASSERT_EQ(boxes.size(), before + 1);
+        EXPECT_NE(boxes.back().text.find(std::string("Section ") + c.section + ": "), std::string::npos)
+            << boxes.back().text;
+        EXPECT_NE(boxes.back().text.find("Please reinstall."), std::string::npos) << boxes.back().text;
+        if (c.playable) {
+            ASSERT_NE(gGame->Board()->model(), nullptr);
+            EXPECT_FALSE(gGame->Board()->IsGameOver());
+            PlayMoves(4);
+            EXPECT_GE(gGame->MovesMade(), 4);
+        } else {
+            EXPECT_EQ(gGame->Board()->model(), nullptr);
+        }
+        // The next deal of the same section is not told again.
+        Click(gGame->newGameButton);
+        Tick(2);
+        if (gActiveScreen.current != gGame) PressEnter();  // the restart question
+        Tick(2);
+        EXPECT_EQ(headless::MessageBoxes().size(), before + 1);
+        Close();
+    }
+}
+
 TEST_F(GameFlow, APressOnTheStripReachesNoButton) {
     Start();
     ASSERT_NE(gGame->exitButton, nullptr);
