@@ -288,7 +288,7 @@ TEST_F(DialogFixture, GameOverNameTypedPastedRecordedAndTop10Opened) {
     game.GameOverShown = true;
     ShowOver(over.get());
     ASSERT_NE(over->nameField, nullptr);
-    EXPECT_EQ(over->nameField->text, "Anonymous");
+    EXPECT_EQ(over->nameField->text, "");  // the default name is offered as an empty field
     EXPECT_EQ(game.PlayerName, "Anonymous");
     EXPECT_EQ(gNewGameNeeded, 1);
 
@@ -309,6 +309,37 @@ TEST_F(DialogFixture, GameOverNameTypedPastedRecordedAndTop10Opened) {
     const auto& words = top10->nameRows[0]->Lines().at(0)->words;
     ASSERT_FALSE(words.empty());
     EXPECT_EQ(words[0]->text.substr(0, 6), "Alx<b>");
+}
+
+TEST_F(DialogFixture, GameOverNameTypedOverTheOfferedName) {
+    // Typing goes after a stored name and never in front of the default one.
+    struct Case {
+        const char* stored;
+        const char* shown;
+        const char* typed;
+        const char* recorded;
+    } cases[] = {
+        {"Anonymous", "", "Zed", "Zed"},    {"   ", "", "Zed", "Zed"},
+        {"Anonymous", "", "", "Anonymous"}, {"Grace", "Grace", "Zed", "GraceZed"},
+        {"Grace", "Grace", "", "Grace"},
+    };
+    auto over = Make<AGameOverWnd>(AGameOverWnd::kFrame);
+    for (const Case& c : cases) {
+        game.lines.clear();
+        game.records.clear();
+        game.Score = 50;
+        game.PlayerName = c.stored;
+        ShowOver(over.get());
+        ASSERT_NE(over->nameField, nullptr);
+        EXPECT_EQ(over->nameField->text, c.shown) << c.stored;
+        EXPECT_EQ(over->nameField->cursor, static_cast<int>(over->nameField->text.size())) << c.stored;
+        for (const char ch : std::string(c.typed)) over->OnChar(ch, 0);
+        over->OnKeyDown(vk::Return, 0);
+        EXPECT_EQ(game.PlayerName, c.recorded) << c.stored << " + " << c.typed;
+        ASSERT_EQ(game.lines.size(), 1u);
+        EXPECT_NE(game.lines[0].find("\t" + std::string(c.recorded) + "\t"), std::string::npos)
+            << game.lines[0];
+    }
 }
 
 TEST_F(DialogFixture, GameOverEscAndPlainResult) {

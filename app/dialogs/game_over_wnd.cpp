@@ -4,6 +4,7 @@
 
 #include "app/dialogs/dialog_pictures.h"
 #include "engine/controls/clip_edit.h"
+#include "platform/keys.h"
 #include "toolkit/clip_num.h"
 
 namespace {
@@ -110,10 +111,13 @@ bool AGameOverWnd::Show(OEngine** slot) {
         game->PlayerName = FilterNameChars(game->PlayerName);
         if (BlankOnly(game->PlayerName)) game->PlayerName = "Anonymous";
         if (nameField) {
-            nameField->text = game->PlayerName.substr(0, kFieldMaxLength);
-            nameField->cursor = static_cast<int>(nameField->text.size());
+            // The default name is offered as an empty field (an empty field records it anyway), so typing
+            // a name does not append to it; a real name is kept with the caret after it.
+            const bool isDefault = game->PlayerName == "Anonymous";
+            nameField->text = isDefault ? std::string() : game->PlayerName.substr(0, kFieldMaxLength);
             nameField->RenderText();
             nameField->SetFocus(true);
+            nameField->OnKeyDown(vk::End, 0);
         }
         if (caption) {
             Place(caption, CentredX(width, caption), 65, -10);

@@ -199,7 +199,7 @@ TEST_F(DialogFlow, AGameToItsEndRecordsATypedAndPastedNameAndTheTableShowsIt) {
     ASSERT_GT(score, 0);
     EXPECT_EQ(EffectPlays(kSoundGameOver), 1);
     ASSERT_NE(over->nameField, nullptr);
-    EXPECT_EQ(over->nameField->text, "Anonymous");  // nothing stored yet
+    EXPECT_EQ(over->nameField->text, "");  // nothing stored yet: the default name is not offered as text
     EXPECT_TRUE(over->nameField->keyboardFocus);
     Tick(40);  // the score's digits roll into place
     CheckDialog("game_over_name", over,
@@ -209,6 +209,7 @@ TEST_F(DialogFlow, AGameToItsEndRecordsATypedAndPastedNameAndTheTableShowsIt) {
                  {"OK", over->okButton, 180, 290}});
     EXPECT_EQ(over->caption->currentFrame, 1);
 
+    Type("Anonymous");
     const int anonymousInk = FieldInk(over);
     Paste(std::string(60, 'x'));
     EXPECT_EQ(over->nameField->text.size(), 50u);  // the field's limit
