@@ -508,6 +508,12 @@ TEST_F(DialogFlow, TheIntroClosesByTimeAndByAClick) {
             EXPECT_GE(shot::PaintedShare(*intro, *intro->splash).Fraction(), 0.9);
             EXPECT_GT(shot::PaintedShare(*intro, *intro->splash).counted, 400 * 300);
             EXPECT_GE(shot::PaintedShare(*intro, *intro->versionLine).Fraction(), 0.9);
+            // Where the splash leaves the screen uncovered, the intro's grey shows, not black.
+            intro->SetClipVisible(intro->splash, false);
+            intro->RedrawAll();
+            EXPECT_EQ(headless::WindowPixels().At(200, 100), 0xC8C8C8u);
+            intro->SetClipVisible(intro->splash, true);
+            intro->RedrawAll();
         }
         int ticks = 1;
         if (click) {

@@ -30,7 +30,9 @@ OEngine* Build(OWindow* window) {
 }  // namespace
 
 OEngine* CreateIntroScreen(OWindow* window) {
-    return new AIntroWnd(window, 0, 0, 400, 400);
+    auto* intro = new AIntroWnd(window, 0, 0, 400, 400);
+    intro->backgroundColor = AIntroWnd::kBackgroundColor;
+    return intro;
 }
 
 OEngine* CreateDialog(OEngine** slot, OWindow* window) {
