@@ -14,9 +14,10 @@ APickGameWnd::~APickGameWnd() {
 }
 
 bool APickGameWnd::Init() {
-    auto ok = ButtonFromPicture(12);
-    auto cancel = ButtonFromPicture(13);
-    auto players = ButtonFromPicture(32);
+    // Rectangle hits: a click on a button's transparent corner still presses it.
+    auto ok = ButtonFromPicture(12, false);
+    auto cancel = ButtonFromPicture(13, false);
+    auto players = ButtonFromPicture(32, false);
     okButton = ok.get();
     cancelButton = cancel.get();
     CloneFramePicture(*Frame(), kFrame);

@@ -15,7 +15,7 @@ ARestartWnd2::ARestartWnd2(OWindow* window, int px, int py, int w, int h)
     : AFramedWnd(window, px, py, w, h) {}
 
 bool ARestartWnd2::Init() {
-    auto ok = ButtonFromPicture(12);
+    auto ok = ButtonFromPicture(12, false);  // a rectangle hit, as in the game-kind dialog
     okButton = ok.get();
     SetOkControl(std::move(ok));
     CloneFramePicture(*Frame(), kFrame);

@@ -2,6 +2,7 @@
 // the way a player opens it, answered with clicks and keys, checked on the state document, the recorded
 // sounds and addresses and the window's pixels (each dialog is also written out as a PNG).
 #include <array>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -600,6 +601,48 @@ TEST_F(DialogFlow, GameKindAndPlayersChosenThroughTheirDialogs) {
     ASSERT_EQ(Close(), 0);
     EXPECT_EQ(StateDocument().GetInt("Game.Options.GameKind", -1), 2);
     (void)board;
+}
+
+// A point of the control's rectangle (screen-local) where its picture is transparent.
+std::optional<std::pair<int, int>> TransparentPoint(const OClipControl* c) {
+    for (int y = static_cast<int>(c->y); y < static_cast<int>(c->y) + c->height; ++y)
+        for (int x = static_cast<int>(c->x); x < static_cast<int>(c->x) + c->width; ++x)
+            if (c->IsTransparentAt(x, y)) return std::make_pair(x, y);
+    return std::nullopt;
+}
+
+TEST_F(DialogFlow, GameKindAndPlayersButtonsTakeClicksOnTheirTransparentCorners) {
+    Start();
+    auto* pick = dynamic_cast<APickGameWnd*>(gPickGameWnd);
+    auto* players = dynamic_cast<ARestartWnd2*>(gRestartWnd2);
+    ASSERT_TRUE(pick && players);
+    struct Case {
+        const char* name;
+        OEngine* dialog;
+        OClipControl* button;
+        OEngine* after;  // the screen current after the click
+    } cases[] = {
+        {"pick OK", pick, pick->okButton, gGame},
+        {"pick Cancel", pick, pick->cancelButton, gGame},
+        {"pick players", pick, pick->playersButton, players},
+        {"players OK", players, players->okButton, pick},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Click(gGame->pickGameButton);
+        ASSERT_EQ(gActiveScreen.current, pick);
+        if (c.dialog == players) {
+            Click(pick->playersButton, pick);
+            ASSERT_EQ(gActiveScreen.current, players);
+        }
+        const auto point = TransparentPoint(c.button);
+        ASSERT_TRUE(point) << "the picture has no transparent pixel";
+        ClickAt(c.dialog->x + point->first, c.dialog->y + point->second);
+        EXPECT_EQ(gActiveScreen.current, c.after);
+        for (int i = 0; i < 3 && gActiveScreen.current != gGame; ++i) PressEsc();
+        Tick(2);
+    }
+    ASSERT_EQ(Close(), 0);
 }
 
 // Every confirmation answered each way: Yes and No clicked, Enter and Esc.
