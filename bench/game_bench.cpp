@@ -19,12 +19,14 @@ constexpr int kTickMs = 30;
 // The whole program started in a scratch folder that links the generated data.
 class RunningGame {
   public:
-    RunningGame() : program_("game_bench") {
+    // level: 0 novice, 1 expert, 2 master.
+    explicit RunningGame(int level) : program_("game_bench") {
         ok_ = gMainWindow.Create("Glimmerhold", "OMainWindow", 800, 600);
         if (!ok_) return;
         gMainWindow.ShowAndUpdate();
         for (int i = 0; i < 2000 && gActiveScreen.current != gGame; ++i) Tick();
         Tick();
+        gGame->Level = level;
         gGame->StartDemo(true);
     }
     ~RunningGame() {
@@ -47,9 +49,9 @@ class RunningGame {
     bool ok_ = false;
 };
 
-// Manual time: only ticks that run while a move animates are counted.
+// Manual time: only ticks that run while a move animates are counted. Argument: the level.
 void BM_GameScreenTickDuringMove(benchmark::State& state) {
-    RunningGame game;
+    RunningGame game(static_cast<int>(state.range(0)));
     if (!game.Ok()) {
         state.SkipWithError("the game did not start");
         return;
@@ -66,6 +68,43 @@ void BM_GameScreenTickDuringMove(benchmark::State& state) {
     }
     state.counters["worst_us"] = worst * 1e6;
 }
-BENCHMARK(BM_GameScreenTickDuringMove)->UseManualTime()->Iterations(3000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_GameScreenTickDuringMove)
+    ->Arg(0)
+    ->Arg(2)
+    ->ArgName("level")
+    ->UseManualTime()
+    ->Iterations(3000)
+    ->Unit(benchmark::kMicrosecond);
+
+// Manual time: the ticks in which the computer decides and starts its move (decision, capture pass, drawing).
+void BM_GameScreenDecisionTick(benchmark::State& state) {
+    RunningGame game(static_cast<int>(state.range(0)));
+    if (!game.Ok()) {
+        state.SkipWithError("the game did not start");
+        return;
+    }
+    double worst = 0;
+    for (auto _ : state) {
+        for (int guard = 0; guard < 10000; ++guard) {
+            const bool idle = gGame->Board()->state() == 0;
+            const auto t0 = std::chrono::steady_clock::now();
+            RunningGame::Tick();
+            const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+            if (idle && gGame->Board()->state() != 0) {
+                worst = std::max(worst, s);
+                state.SetIterationTime(s);
+                break;
+            }
+        }
+    }
+    state.counters["worst_us"] = worst * 1e6;
+}
+BENCHMARK(BM_GameScreenDecisionTick)
+    ->Arg(0)
+    ->Arg(2)
+    ->ArgName("level")
+    ->UseManualTime()
+    ->Iterations(300)
+    ->Unit(benchmark::kMicrosecond);
 
 }  // namespace
