@@ -59,12 +59,12 @@ BENCHMARK(BM_ChooseComputerColour)
     ->ArgName("board")
     ->Unit(benchmark::kMicrosecond);
 
-// The decisions of self-play games: 200 games per level (about 13,000 positions on master), 20 on 41 x 41.
+// The decisions of self-play games: 450 games per level (over 11,000 positions on master), 40 on 41 x 41.
 const std::vector<rules::testing::Position>& SelfPlay(int board) {
     static std::vector<rules::testing::Position> sets[4];
     std::vector<rules::testing::Position>& set = sets[board];
     if (set.empty()) {
-        const int games = board < 3 ? 200 : 20;
+        const int games = board < 3 ? 450 : 40;
         for (int game = 1; game <= games; ++game) {
             std::vector<rules::testing::Position> played =
                 rules::testing::SelfPlayPositions(ForBoard(board), static_cast<uint32_t>(game));
