@@ -22,23 +22,20 @@ BoardConfig ForBoard(int board) {
                      : rules::testing::SmallConfig(41, 41);
 }
 
-// The decision alone at a forced depth, from the opening position.
+// The decision alone at a forced depth, from the opening position: thresholds that every count meets or none
+// does pick the phase.
 void BM_ComputerDecision(benchmark::State& state) {
     const int board = static_cast<int>(state.range(0)), depth = static_cast<int>(state.range(1));
     rules::LcgRandomSource random(42);
     rules::BoardModel model(ForBoard(board), random);
-    const rules::HexGeometry& g = model.geometry();
-    rules::BoardArray p = model.MakeArray();
-    rules::CountRegion(g, p, g.ZoneCell(1));
+    const rules::BoardArray cells = model.MakeArray();
+    constexpr int kAll = 1 << 30;
+    rules::Thresholds t;
+    if (depth == 4) t = {kAll, kAll, kAll, kAll, kAll};
+    if (depth == 3) t = {0, 0, kAll, kAll, kAll};
     rules::ComputerPlayer computer;
-    const rules::Evaluation eval = depth == 2 ? rules::Evaluation::Reach : rules::Evaluation::Spread;
-    for (auto _ : state) {
-        computer.Prepare(g, model.colours(), g.ZoneCell(0), eval);
-        int64_t best = 0;
-        for (int c = 0; c < model.colours(); ++c)
-            if (model.IsColorFree(c)) best = std::max(best, computer.Search(p, c, depth));
-        benchmark::DoNotOptimize(best);
-    }
+    for (auto _ : state)
+        benchmark::DoNotOptimize(computer.Choose(model.geometry(), cells, model.colours(), 0, t).value);
 }
 BENCHMARK(BM_ComputerDecision)
     ->ArgsProduct({{0, 2, 3}, {4, 3, 2}})
