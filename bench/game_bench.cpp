@@ -49,8 +49,16 @@ class RunningGame {
     bool ok_ = false;
 };
 
-// Manual time: only ticks that run while a move animates are counted. Argument: the level.
-void BM_GameScreenTickDuringMove(benchmark::State& state) {
+// One tick and its wall time in seconds.
+double TimedTick() {
+    const auto t0 = std::chrono::steady_clock::now();
+    RunningGame::Tick();
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+}
+
+// Manual time: a game at the level (argument) whose iteration times are the ticks that next() runs and picks.
+template <class NextTick>
+void TimePickedTicks(benchmark::State& state, NextTick next) {
     RunningGame game(static_cast<int>(state.range(0)));
     if (!game.Ok()) {
         state.SkipWithError("the game did not start");
@@ -58,15 +66,20 @@ void BM_GameScreenTickDuringMove(benchmark::State& state) {
     }
     double worst = 0;
     for (auto _ : state) {
-        int guard = 0;
-        while (gGame->Board()->state() == 0 && ++guard < 10000) RunningGame::Tick();
-        const auto t0 = std::chrono::steady_clock::now();
-        RunningGame::Tick();
-        const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+        const double s = next();
         worst = std::max(worst, s);
         state.SetIterationTime(s);
     }
     state.counters["worst_us"] = worst * 1e6;
+}
+
+// The ticks that run while a move animates.
+void BM_GameScreenTickDuringMove(benchmark::State& state) {
+    TimePickedTicks(state, [] {
+        int guard = 0;
+        while (gGame->Board()->state() == 0 && ++guard < 10000) RunningGame::Tick();
+        return TimedTick();
+    });
 }
 BENCHMARK(BM_GameScreenTickDuringMove)
     ->Arg(0)
@@ -76,28 +89,17 @@ BENCHMARK(BM_GameScreenTickDuringMove)
     ->Iterations(3000)
     ->Unit(benchmark::kMicrosecond);
 
-// Manual time: the ticks in which the computer decides and starts its move (decision, capture pass, drawing).
+// The ticks in which the computer decides and starts its move (decision, capture pass, drawing).
 void BM_GameScreenDecisionTick(benchmark::State& state) {
-    RunningGame game(static_cast<int>(state.range(0)));
-    if (!game.Ok()) {
-        state.SkipWithError("the game did not start");
-        return;
-    }
-    double worst = 0;
-    for (auto _ : state) {
+    TimePickedTicks(state, [] {
+        double s = 0;
         for (int guard = 0; guard < 10000; ++guard) {
             const bool idle = gGame->Board()->state() == 0;
-            const auto t0 = std::chrono::steady_clock::now();
-            RunningGame::Tick();
-            const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-            if (idle && gGame->Board()->state() != 0) {
-                worst = std::max(worst, s);
-                state.SetIterationTime(s);
-                break;
-            }
+            s = TimedTick();
+            if (idle && gGame->Board()->state() != 0) break;
         }
-    }
-    state.counters["worst_us"] = worst * 1e6;
+        return s;
+    });
 }
 BENCHMARK(BM_GameScreenDecisionTick)
     ->Arg(0)

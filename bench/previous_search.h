@@ -18,27 +18,10 @@ class PreviousSearch {
     rules::ComputerChoice Choose(const rules::HexGeometry& g, const rules::BoardArray& board, int colours,
                                  int player, const rules::Thresholds& t) {
         const int ownCell = g.ZoneCell(player), oppCell = g.ZoneCell(1 - player);
-        rules::BoardArray p = board;
-        const int opp = rules::CountRegion(g, p, oppCell);
-        rules::BoardArray q = board;
-        const int own = rules::CountRegion(g, q, ownCell);
-        rules::ComputerChoice choice;
-        choice.phase = rules::ChoosePhase(t, opp, own);
-        choice.colour = -1;
-        choice.values.assign(colours, -1);
-        Prepare(g, colours, ownCell, choice.phase.eval);
-        for (int c = 0; c < colours; ++c) {
-            if (board[ownCell] == c || board[oppCell] == c) continue;
-            if (choice.colour < 0) choice.colour = c;
-            const int64_t v = Search(p, c, choice.phase.depth);
-            choice.values[c] = v;
-            if (v > choice.value) {
-                choice.value = v;
-                choice.colour = c;
-            }
-        }
-        if (choice.colour < 0) choice.colour = 0;
-        return choice;
+        const rules::DecisionStart start = rules::StartDecision(g, board, player, t);
+        Prepare(g, colours, ownCell, start.phase.eval);
+        return rules::ChooseFreeColour(board, colours, ownCell, oppCell, start.phase,
+                                       [&](int c) { return Search(start.walled, c, start.phase.depth); });
     }
 
   private:

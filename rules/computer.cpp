@@ -209,33 +209,24 @@ int64_t ComputerPlayer::Search(const BoardArray& array, int c, int depth) {
     return SearchNode(0, c, std::clamp(depth, 1, kMaxDepth));
 }
 
+DecisionStart StartDecision(const HexGeometry& g, const BoardArray& board, int player, const Thresholds& t) {
+    DecisionStart start{board, {}};
+    const int opp = CountRegion(g, start.walled, g.ZoneCell(1 - player));
+    BoardArray q = board;
+    const int own = CountRegion(g, q, g.ZoneCell(player));
+    start.phase = ChoosePhase(t, opp, own);
+    return start;
+}
+
 ComputerChoice ComputerPlayer::Choose(const HexGeometry& g, const BoardArray& board, int colours, int player,
                                       const Thresholds& t) {
     const int ownCell = g.ZoneCell(player), oppCell = g.ZoneCell(1 - player);
-    BoardArray p = board;
-    const int opp = CountRegion(g, p, oppCell);
-    BoardArray q = board;
-    const int own = CountRegion(g, q, ownCell);
-
-    ComputerChoice choice;
-    choice.phase = ChoosePhase(t, opp, own);
-    choice.colour = -1;
-    choice.values.assign(colours, -1);
-    Prepare(g, colours, ownCell, choice.phase.eval);
-    TakeApart(p);
-    auto isFree = [&](int c) { return board[ownCell] != c && board[oppCell] != c; };
-    for (int c = 0; c < colours; ++c) {
-        if (!isFree(c)) continue;
-        if (choice.colour < 0) choice.colour = c;
-        const int64_t v = SearchNode(0, c, std::clamp(choice.phase.depth, 1, kMaxDepth));
-        choice.values[c] = v;
-        if (v > choice.value) {
-            choice.value = v;
-            choice.colour = c;
-        }
-    }
-    if (choice.colour < 0) choice.colour = 0;
-    return choice;
+    const DecisionStart start = StartDecision(g, board, player, t);
+    Prepare(g, colours, ownCell, start.phase.eval);
+    TakeApart(start.walled);
+    const int depth = std::clamp(start.phase.depth, 1, kMaxDepth);
+    return ChooseFreeColour(board, colours, ownCell, oppCell, start.phase,
+                            [&](int c) { return SearchNode(0, c, depth); });
 }
 
 }  // namespace rules

@@ -31,6 +31,37 @@ struct ComputerChoice {
     std::vector<int64_t> values;  // per colour; -1 for colours that are not free
 };
 
+// Where a decision starts: the board with the opponent's territory as a wall (-1) and the phase that the two
+// territory sizes give.
+struct DecisionStart {
+    BoardArray walled;
+    SearchPhase phase;
+};
+DecisionStart StartDecision(const HexGeometry& g, const BoardArray& board, int player, const Thresholds& t);
+
+// The choice among the colours that neither start cell holds, by valueOf(c): the first strictly best one, or
+// the first free one when none is worth more than 0 (colour 0 when none is free).
+template <class ValueOf>
+ComputerChoice ChooseFreeColour(const BoardArray& board, int colours, int ownCell, int oppCell,
+                                SearchPhase phase, ValueOf valueOf) {
+    ComputerChoice choice;
+    choice.phase = phase;
+    choice.colour = -1;
+    choice.values.assign(colours, -1);
+    for (int c = 0; c < colours; ++c) {
+        if (board[ownCell] == c || board[oppCell] == c) continue;
+        if (choice.colour < 0) choice.colour = c;
+        const int64_t v = valueOf(c);
+        choice.values[c] = v;
+        if (v > choice.value) {
+            choice.value = v;
+            choice.colour = c;
+        }
+    }
+    if (choice.colour < 0) choice.colour = 0;
+    return choice;
+}
+
 // The computer's look-ahead over its own moves: the opponent's territory is a wall, captures are ignored.
 // board holds the cell colours (-1 where there is no cell); colours is C. Keeps scratch buffers between
 // calls, so one instance per thread.

@@ -46,30 +46,25 @@ struct ReferenceSearch {
     }
 };
 
-// The whole choice: territory counts, phase, every free colour's value, the first strictly best colour.
+// The whole choice: every free colour's value, then the first strictly best colour.
 inline ComputerChoice ReferenceChoose(const HexGeometry& g, const BoardArray& board, int colours, int player,
                                       const Thresholds& t) {
     const int ownCell = g.ZoneCell(player), oppCell = g.ZoneCell(1 - player);
-    BoardArray p = board;
-    const int opp = CountRegion(g, p, oppCell);
-    BoardArray q = board;
-    const int own = CountRegion(g, q, ownCell);
+    const DecisionStart start = StartDecision(g, board, player, t);
+    ReferenceSearch ref{g, colours, ownCell, start.phase.eval};
     ComputerChoice choice;
-    choice.phase = ChoosePhase(t, opp, own);
+    choice.phase = start.phase;
     choice.values.assign(colours, -1);
-    ReferenceSearch ref{g, colours, ownCell, choice.phase.eval};
-    int chosen = -1;
-    for (int c = 0; c < colours; ++c) {
-        if (board[ownCell] == c || board[oppCell] == c) continue;
-        if (chosen < 0) chosen = c;
-        const int64_t v = ref.Search(p, c, choice.phase.depth);
-        choice.values[c] = v;
-        if (v > choice.value) {
-            choice.value = v;
-            chosen = c;
-        }
+    std::vector<int> free;
+    for (int c = 0; c < colours; ++c)
+        if (board[ownCell] != c && board[oppCell] != c) free.push_back(c);
+    for (int c : free) choice.values[c] = ref.Search(start.walled, c, start.phase.depth);
+    choice.colour = free.empty() ? 0 : free.front();
+    for (int c : free) {
+        if (choice.values[c] <= choice.value) continue;
+        choice.value = choice.values[c];
+        choice.colour = c;
     }
-    choice.colour = chosen < 0 ? 0 : chosen;
     return choice;
 }
 
