@@ -76,7 +76,7 @@ class ComputerPlayer {
                           const Thresholds& t);
 
     // The value of playing c (0 <= c < C) on array with follow-ups to depth (1..4), after Prepare for the
-    // player at ownCell.
+    // player at ownCell. Takes the array apart on every call; Choose does it once for all colours.
     int64_t Search(const BoardArray& array, int c, int depth);
     void Prepare(const HexGeometry& g, int colours, int ownCell, Evaluation eval);
 

@@ -106,12 +106,13 @@ TEST(Computer, MatchesAPlainTranscriptionOnRandomBoards) {
 // in one territory: the choice, the phase and every colour's value as the plain transcription gives them.
 TEST(Computer, MatchesThePlainTranscriptionOverSelfPlay) {
     int positions = 0, joined = 0;
+    // One player for all boards: its cached weights must follow the geometry.
+    ComputerPlayer computer;
     for (int side = 5; side <= 41; ++side) {
         const int colours = 3 + side % 4;
         const BoardConfig config = SmallConfig(side, side, colours, side % 3 == 0 ? 21 : 20);
         const HexGeometry g(config.width, config.height, config.left, config.top, config.gridWidth,
                             config.gridHeight, config.cellWidth, config.cellHeight);
-        ComputerPlayer computer;
         // Smaller boards give short games: more of them.
         const int games = side < 12 ? 12 : side < 24 ? 6 : 3;
         for (int game = 0; game < games; ++game) {
