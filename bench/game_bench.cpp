@@ -19,12 +19,14 @@ constexpr int kTickMs = 30;
 // The whole program started in a scratch folder that links the generated data.
 class RunningGame {
   public:
-    RunningGame() : program_("game_bench") {
+    // level: 0 novice, 1 expert, 2 master.
+    explicit RunningGame(int level) : program_("game_bench") {
         ok_ = gMainWindow.Create("Glimmerhold", "OMainWindow", 800, 600);
         if (!ok_) return;
         gMainWindow.ShowAndUpdate();
         for (int i = 0; i < 2000 && gActiveScreen.current != gGame; ++i) Tick();
         Tick();
+        gGame->Level = level;
         gGame->StartDemo(true);
     }
     ~RunningGame() {
@@ -47,25 +49,64 @@ class RunningGame {
     bool ok_ = false;
 };
 
-// Manual time: only ticks that run while a move animates are counted.
-void BM_GameScreenTickDuringMove(benchmark::State& state) {
-    RunningGame game;
+// One tick and its wall time in seconds.
+double TimedTick() {
+    const auto t0 = std::chrono::steady_clock::now();
+    RunningGame::Tick();
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+}
+
+// Manual time: a game at the level (argument) whose iteration times are the ticks that next() runs and picks.
+template <class NextTick>
+void TimePickedTicks(benchmark::State& state, NextTick next) {
+    RunningGame game(static_cast<int>(state.range(0)));
     if (!game.Ok()) {
         state.SkipWithError("the game did not start");
         return;
     }
     double worst = 0;
     for (auto _ : state) {
-        int guard = 0;
-        while (gGame->Board()->state() == 0 && ++guard < 10000) RunningGame::Tick();
-        const auto t0 = std::chrono::steady_clock::now();
-        RunningGame::Tick();
-        const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+        const double s = next();
         worst = std::max(worst, s);
         state.SetIterationTime(s);
     }
     state.counters["worst_us"] = worst * 1e6;
 }
-BENCHMARK(BM_GameScreenTickDuringMove)->UseManualTime()->Iterations(3000)->Unit(benchmark::kMicrosecond);
+
+// The ticks that run while a move animates.
+void BM_GameScreenTickDuringMove(benchmark::State& state) {
+    TimePickedTicks(state, [] {
+        int guard = 0;
+        while (gGame->Board()->state() == 0 && ++guard < 10000) RunningGame::Tick();
+        return TimedTick();
+    });
+}
+BENCHMARK(BM_GameScreenTickDuringMove)
+    ->Arg(0)
+    ->Arg(2)
+    ->ArgName("level")
+    ->UseManualTime()
+    ->Iterations(3000)
+    ->Unit(benchmark::kMicrosecond);
+
+// The ticks in which the computer decides and starts its move (decision, capture pass, drawing).
+void BM_GameScreenDecisionTick(benchmark::State& state) {
+    TimePickedTicks(state, [] {
+        double s = 0;
+        for (int guard = 0; guard < 10000; ++guard) {
+            const bool idle = gGame->Board()->state() == 0;
+            s = TimedTick();
+            if (idle && gGame->Board()->state() != 0) break;
+        }
+        return s;
+    });
+}
+BENCHMARK(BM_GameScreenDecisionTick)
+    ->Arg(0)
+    ->Arg(2)
+    ->ArgName("level")
+    ->UseManualTime()
+    ->Iterations(300)
+    ->Unit(benchmark::kMicrosecond);
 
 }  // namespace

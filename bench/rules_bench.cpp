@@ -2,8 +2,13 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <chrono>
+#include <memory>
+#include <vector>
 
+#include "bench/previous_search.h"
 #include "rules/board_model.h"
+#include "rules/computer_reference.h"
 #include "rules/test_boards.h"
 
 namespace {
@@ -17,23 +22,20 @@ BoardConfig ForBoard(int board) {
                      : rules::testing::SmallConfig(41, 41);
 }
 
-// The decision alone at a forced depth, from the opening position.
+// The decision alone at a forced depth, from the opening position: thresholds that every count meets or none
+// does pick the phase.
 void BM_ComputerDecision(benchmark::State& state) {
     const int board = static_cast<int>(state.range(0)), depth = static_cast<int>(state.range(1));
     rules::LcgRandomSource random(42);
     rules::BoardModel model(ForBoard(board), random);
-    const rules::HexGeometry& g = model.geometry();
-    rules::BoardArray p = model.MakeArray();
-    rules::CountRegion(g, p, g.ZoneCell(1));
+    const rules::BoardArray cells = model.MakeArray();
+    constexpr int kAll = 1 << 30;
+    rules::Thresholds t;
+    if (depth == 4) t = {kAll, kAll, kAll, kAll, kAll};
+    if (depth == 3) t = {0, 0, kAll, kAll, kAll};
     rules::ComputerPlayer computer;
-    const rules::Evaluation eval = depth == 2 ? rules::Evaluation::Reach : rules::Evaluation::Spread;
-    for (auto _ : state) {
-        computer.Prepare(g, model.colours(), g.ZoneCell(0), eval);
-        int64_t best = 0;
-        for (int c = 0; c < model.colours(); ++c)
-            if (model.IsColorFree(c)) best = std::max(best, computer.Search(p, c, depth));
-        benchmark::DoNotOptimize(best);
-    }
+    for (auto _ : state)
+        benchmark::DoNotOptimize(computer.Choose(model.geometry(), cells, model.colours(), 0, t).value);
 }
 BENCHMARK(BM_ComputerDecision)
     ->ArgsProduct({{0, 2, 3}, {4, 3, 2}})
@@ -46,20 +48,94 @@ void BM_ChooseComputerColour(benchmark::State& state) {
     rules::BoardModel model(ForBoard(static_cast<int>(state.range(0))), random);
     for (auto _ : state) benchmark::DoNotOptimize(model.ChooseComputerColour().colour);
 }
-BENCHMARK(BM_ChooseComputerColour)->Arg(0)->Arg(2)->Arg(3)->ArgName("board")->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ChooseComputerColour)
+    ->Arg(0)
+    ->Arg(1)
+    ->Arg(2)
+    ->Arg(3)
+    ->ArgName("board")
+    ->Unit(benchmark::kMicrosecond);
 
-// A move on master: recolour, marks, capture pass, start of the wave.
+// The decisions of self-play games: 450 games per level (over 11,000 positions on master), 40 on 41 x 41.
+const std::vector<rules::testing::Position>& SelfPlay(int board) {
+    static std::vector<rules::testing::Position> sets[4];
+    std::vector<rules::testing::Position>& set = sets[board];
+    if (set.empty()) {
+        const int games = board < 3 ? 450 : 40;
+        for (int game = 1; game <= games; ++game) {
+            std::vector<rules::testing::Position> played =
+                rules::testing::SelfPlayPositions(ForBoard(board), static_cast<uint32_t>(game));
+            set.insert(set.end(), played.begin(), played.end());
+        }
+    }
+    return set;
+}
+
+// Each pass times every decision of the set once; a position's figure is its fastest pass, which keeps other
+// loads on the machine out of the worst case. Argument 2: 0 the search, 1 the previous search, 2 the plain
+// transcription.
+void BM_DecisionOverSelfPlay(benchmark::State& state) {
+    const int board = static_cast<int>(state.range(0));
+    const int impl = static_cast<int>(state.range(1));
+    const std::vector<rules::testing::Position>& set = SelfPlay(board);
+    rules::LcgRandomSource random(1);
+    const rules::BoardModel model(ForBoard(board), random);
+    const rules::HexGeometry& g = model.geometry();
+    rules::ComputerPlayer computer;
+    bench::PreviousSearch previous;
+    std::vector<double> fastest(set.size(), 1e9);
+    for (auto _ : state) {
+        double total = 0;
+        for (size_t k = 0; k < set.size(); ++k) {
+            const rules::testing::Position& p = set[k];
+            const auto t0 = std::chrono::steady_clock::now();
+            const rules::ComputerChoice choice =
+                impl == 0 ? computer.Choose(g, p.cells, model.colours(), p.player, p.thresholds)
+                : impl == 1
+                    ? previous.Choose(g, p.cells, model.colours(), p.player, p.thresholds)
+                    : rules::testing::ReferenceChoose(g, p.cells, model.colours(), p.player, p.thresholds);
+            const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+            benchmark::DoNotOptimize(choice.colour);
+            fastest[k] = std::min(fastest[k], s);
+            total += s;
+        }
+        state.SetIterationTime(total);
+    }
+    std::vector<double> sorted = fastest;
+    std::sort(sorted.begin(), sorted.end());
+    state.counters["positions"] = static_cast<double>(sorted.size());
+    state.counters["median_us"] = sorted[sorted.size() / 2] * 1e6;
+    state.counters["p99_us"] = sorted[sorted.size() * 99 / 100] * 1e6;
+    state.counters["worst_us"] = sorted.back() * 1e6;
+}
+BENCHMARK(BM_DecisionOverSelfPlay)
+    ->ArgsProduct({{0, 1, 2, 3}, {0, 1}})
+    ->ArgNames({"board", "impl"})
+    ->UseManualTime()
+    ->Iterations(5)
+    ->Unit(benchmark::kMillisecond);
+// The plain transcription takes seconds a pass: one pass.
+BENCHMARK(BM_DecisionOverSelfPlay)
+    ->ArgsProduct({{0, 1, 2, 3}, {2}})
+    ->ArgNames({"board", "impl"})
+    ->UseManualTime()
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
+
+// A move on master: recolour, marks, capture pass, start of the wave. Each move starts from a fresh deal (the
+// same seed), so the capture pass runs as it does in a game.
 void BM_PlayColorMaster(benchmark::State& state) {
-    rules::LcgRandomSource random(42);
-    rules::BoardModel model(ForBoard(2), random);
-    const std::vector<int> dealt = model.MakeArray();
-    int c = 0;
-    while (!model.IsColorFree(c)) ++c;
+    std::unique_ptr<rules::BoardModel> model;
+    int c = -1;
     for (auto _ : state) {
         state.PauseTiming();
-        model.SetColoursForTest(dealt);
+        rules::LcgRandomSource random(42);
+        model = std::make_unique<rules::BoardModel>(ForBoard(2), random);
+        if (c < 0)
+            while (!model->IsColorFree(++c)) {
+            }
         state.ResumeTiming();
-        benchmark::DoNotOptimize(model.PlayColor(c));
+        benchmark::DoNotOptimize(model->PlayColor(c));
     }
 }
 BENCHMARK(BM_PlayColorMaster)->Unit(benchmark::kMicrosecond);

@@ -1,6 +1,7 @@
 #include "rules/computer.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstdlib>
 
@@ -45,95 +46,187 @@ void ComputerPlayer::Prepare(const HexGeometry& g, int colours, int ownCell, Eva
     g_ = &g;
     colours_ = colours;
     ownCell_ = ownCell;
+    // The weights depend only on the shape, the pitch, the column origin, the start cell and the evaluation;
+    // a game asks for at most four of them.
+    const WeightKey key{g.width(), g.height(), ownCell, g.gridWidth(), g.IndexX(0), eval};
+    for (const CachedWeights& cached : weightCache_) {
+        if (cached.key == key) {
+            weights_ = &cached.weights;
+            return;
+        }
+    }
+    constexpr size_t kCacheSize = 8;
+    if (weightCache_.size() >= kCacheSize) weightCache_.erase(weightCache_.begin());
+    CachedWeights& entry = weightCache_.emplace_back();
+    entry.key = key;
     const int n = g.size();
-    weights_.assign(n, 0);
+    entry.weights.assign(n, 0);
     for (int i = 0; i < n; ++i) {
         if (!g.InHexagon(i)) continue;
         // The start cell itself always counts 1.
-        weights_[i] = i == ownCell                 ? 1
-                      : eval == Evaluation::Spread ? SpreadWeight(g, i, ownCell)
-                                                   : ReachWeight(g, i, ownCell);
+        entry.weights[i] = i == ownCell                 ? 1
+                           : eval == Evaluation::Spread ? SpreadWeight(g, i, ownCell)
+                                                        : ReachWeight(g, i, ownCell);
     }
-    if (levels_.size() < kMaxDepth + 1) levels_.resize(kMaxDepth + 1);
-    for (BoardArray& level : levels_) level.resize(n);
-    if (seen_.size() != static_cast<size_t>(n)) {
-        seen_.assign(n, 0);
-        stamp_ = 0;
-    }
-    walk_.reserve(n);
+    weights_ = &entry.weights;
 }
 
-// The evaluation of the region holding the start cell; leaves the array as it is (a stamp marks visited).
-int64_t ComputerPlayer::Evaluate(const BoardArray& a) {
-    const int v = a[ownCell_];
-    if (v == kNoCell) return 0;
-    if (++stamp_ == 0) {
-        std::fill(seen_.begin(), seen_.end(), 0);
-        stamp_ = 1;
-    }
+namespace {
+constexpr int kWordBits = 64;
+void SetBit(std::vector<uint64_t>& bits, int i) {
+    bits[i / kWordBits] |= uint64_t{1} << (i % kWordBits);
+}
+}  // namespace
+
+// Labels every one-colour region (walls and the opponent's territory included, as the start cell's region may
+// be one of them) and lists, per region, the neighbouring regions a move can absorb (colours 0 .. C-1).
+void ComputerPlayer::TakeApart(const BoardArray& a) {
+    const int n = g_->size();
+    label_.assign(n, -1);
     walk_.clear();
-    walk_.push_back(ownCell_);
-    seen_[ownCell_] = stamp_;
-    int64_t result = 1;
-    for (size_t pos = 0; pos < walk_.size(); ++pos) {
-        for (int n : g_->Neighbours(walk_[pos])) {
-            if (n >= 0 && a[n] == v && seen_[n] != stamp_) {
-                seen_[n] = stamp_;
-                result += weights_[n];
-                walk_.push_back(n);
+    regionColour_.clear();
+    regionValue_.clear();
+    std::vector<int>& starts = adjacentStart_;  // first the start of each region's cells in walk_
+    starts.clear();
+    for (int i = 0; i < n; ++i) {
+        if (label_[i] >= 0 || !g_->InHexagon(i)) continue;
+        const int r = static_cast<int>(regionColour_.size()), v = a[i];
+        starts.push_back(static_cast<int>(walk_.size()));
+        label_[i] = r;
+        walk_.push_back(i);
+        int64_t value = 0;
+        for (size_t pos = starts.back(); pos < walk_.size(); ++pos) {
+            const int cell = walk_[pos];
+            value += (*weights_)[cell];
+            for (int nb : g_->Neighbours(cell)) {
+                if (nb >= 0 && label_[nb] < 0 && a[nb] == v) {
+                    label_[nb] = r;
+                    walk_.push_back(nb);
+                }
             }
         }
+        regionColour_.push_back(v);
+        regionValue_.push_back(value);
     }
-    return result;
+    const int regions = static_cast<int>(regionColour_.size());
+    starts.push_back(static_cast<int>(walk_.size()));
+    words_ = (regions + kWordBits - 1) / kWordBits;
+    colourMask_.assign(static_cast<size_t>(colours_) * words_, 0);
+    seenBy_.assign(regions, -1);
+    adjacent_.clear();
+    // Rewrites starts in place: region r's cells begin at starts[r + 1] once r's neighbours are listed.
+    int cellsBegin = starts[0];
+    for (int r = 0; r < regions; ++r) {
+        const int cellsEnd = starts[r + 1];
+        starts[r] = static_cast<int>(adjacent_.size());
+        const int v = regionColour_[r];
+        if (v >= 0 && v < colours_)
+            colourMask_[static_cast<size_t>(v) * words_ + r / kWordBits] |= uint64_t{1} << (r % kWordBits);
+        for (int pos = cellsBegin; pos < cellsEnd; ++pos) {
+            for (int nb : g_->Neighbours(walk_[pos])) {
+                if (nb < 0) continue;
+                const int q = label_[nb];
+                if (q == r || seenBy_[q] == r || regionColour_[q] < 0 || regionColour_[q] >= colours_)
+                    continue;
+                seenBy_[q] = r;
+                adjacent_.push_back(q);
+            }
+        }
+        cellsBegin = cellsEnd;
+    }
+    starts[regions] = static_cast<int>(adjacent_.size());
+
+    const int root = label_[ownCell_];
+    Node& top = levels_[0];
+    top.territory.assign(words_, 0);
+    top.frontier.assign(words_, 0);
+    SetBit(top.territory, root);
+    for (int k = starts[root]; k < starts[root + 1]; ++k) SetBit(top.frontier, adjacent_[k]);
+    top.value = regionValue_[root];
+    for (int level = 1; level <= kMaxDepth; ++level) {
+        levels_[level].territory.resize(words_);
+        levels_[level].frontier.resize(words_);
+    }
+    gains_.assign(colours_, 0);
+}
+
+// Playing c from `from`: every frontier region of colour c joins, and its playable neighbours join the
+// frontier.
+void ComputerPlayer::Absorb(const Node& from, int c, Node& to) {
+    to.territory = from.territory;
+    to.frontier = from.frontier;
+    to.value = from.value;
+    if (c < 0 || c >= colours_) return;
+    const Word* mask = &colourMask_[static_cast<size_t>(c) * words_];
+    bool grew = false;
+    for (int w = 0; w < words_; ++w) {
+        Word m = from.frontier[w] & mask[w];
+        if (m == 0) continue;
+        grew = true;
+        to.territory[w] |= m;
+        for (; m != 0; m &= m - 1) {
+            const int r = w * kWordBits + std::countr_zero(m);
+            to.value += regionValue_[r];
+            for (int k = adjacentStart_[r]; k < adjacentStart_[r + 1]; ++k) SetBit(to.frontier, adjacent_[k]);
+        }
+    }
+    if (grew)
+        for (int w = 0; w < words_; ++w) to.frontier[w] &= ~to.territory[w];
+}
+
+int64_t ComputerPlayer::SearchNode(int level, int c, int depth) {
+    const Node& from = levels_[level];
+    if (depth <= 1) {
+        int64_t value = from.value;
+        if (c < 0 || c >= colours_) return value;
+        const Word* mask = &colourMask_[static_cast<size_t>(c) * words_];
+        for (int w = 0; w < words_; ++w)
+            for (Word m = from.frontier[w] & mask[w]; m != 0; m &= m - 1)
+                value += regionValue_[w * kWordBits + std::countr_zero(m)];
+        return value;
+    }
+    Node& to = levels_[level + 1];
+    Absorb(from, c, to);
+    int64_t best = 0;
+    if (depth == 2) {
+        // The last moves at once: each follow-up colour gains its frontier regions.
+        std::fill(gains_.begin(), gains_.end(), 0);
+        for (int w = 0; w < words_; ++w) {
+            for (Word m = to.frontier[w]; m != 0; m &= m - 1) {
+                const int r = w * kWordBits + std::countr_zero(m);
+                gains_[regionColour_[r]] += regionValue_[r];
+            }
+        }
+        for (int i = 1; i < colours_; ++i) best = std::max(best, to.value + gains_[i]);
+    } else {
+        for (int i = 1; i < colours_; ++i) best = std::max(best, SearchNode(level + 1, i, depth - 1));
+    }
+    return to.value + best;
 }
 
 int64_t ComputerPlayer::Search(const BoardArray& array, int c, int depth) {
-    // The recoloured array serves both the evaluation and, as the board after the move, the follow-ups.
-    // One buffer per depth: a level's children read it while writing their own.
-    if (depth < 1) depth = 1;
-    if (depth > kMaxDepth) depth = kMaxDepth;
-    BoardArray& r = levels_[depth];
-    r = array;
-    RecolorRegionInArray(*g_, r, ownCell_, c);
-    int64_t value = Evaluate(r);
-    if (depth >= 2) {
-        int64_t best = 0;
-        for (int i = 1; i < colours_; ++i) {
-            const int64_t follow = Search(r, i, depth - 1);
-            if (follow > best) best = follow;
-        }
-        value += best;
-    }
-    return value;
+    TakeApart(array);
+    return SearchNode(0, c, std::clamp(depth, 1, kMaxDepth));
+}
+
+DecisionStart StartDecision(const HexGeometry& g, const BoardArray& board, int player, const Thresholds& t) {
+    DecisionStart start{board, {}};
+    const int opp = CountRegion(g, start.walled, g.ZoneCell(1 - player));
+    BoardArray q = board;
+    const int own = CountRegion(g, q, g.ZoneCell(player));
+    start.phase = ChoosePhase(t, opp, own);
+    return start;
 }
 
 ComputerChoice ComputerPlayer::Choose(const HexGeometry& g, const BoardArray& board, int colours, int player,
                                       const Thresholds& t) {
     const int ownCell = g.ZoneCell(player), oppCell = g.ZoneCell(1 - player);
-    BoardArray p = board;
-    const int opp = CountRegion(g, p, oppCell);
-    BoardArray q = board;
-    const int own = CountRegion(g, q, ownCell);
-
-    ComputerChoice choice;
-    choice.phase = ChoosePhase(t, opp, own);
-    choice.colour = -1;
-    choice.values.assign(colours, -1);
-    Prepare(g, colours, ownCell, choice.phase.eval);
-    auto isFree = [&](int c) { return board[ownCell] != c && board[oppCell] != c; };
-    for (int c = 0; c < colours; ++c) {
-        if (!isFree(c)) continue;
-        if (choice.colour < 0) choice.colour = c;
-        // Deeper levels overwrite the shallower buffers, so each top-level colour starts from p afresh.
-        const int64_t v = Search(p, c, choice.phase.depth);
-        choice.values[c] = v;
-        if (v > choice.value) {
-            choice.value = v;
-            choice.colour = c;
-        }
-    }
-    if (choice.colour < 0) choice.colour = 0;
-    return choice;
+    const DecisionStart start = StartDecision(g, board, player, t);
+    Prepare(g, colours, ownCell, start.phase.eval);
+    TakeApart(start.walled);
+    const int depth = std::clamp(start.phase.depth, 1, kMaxDepth);
+    return ChooseFreeColour(board, colours, ownCell, oppCell, start.phase,
+                            [&](int c) { return SearchNode(0, c, depth); });
 }
 
 }  // namespace rules

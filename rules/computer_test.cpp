@@ -5,11 +5,13 @@
 #include <cmath>
 
 #include "rules/board_model.h"
+#include "rules/computer_reference.h"
 #include "rules/test_boards.h"
 
 namespace rules {
 namespace {
 
+using testing::ReferenceSearch;
 using testing::SmallConfig;
 
 TEST(Computer, PhaseTable) {
@@ -51,41 +53,6 @@ TEST(Computer, WeightTable) {
     HexGeometry odd(9, 9, 0, 0, 21, 17, 21, 23);
     EXPECT_EQ(SpreadWeight(odd, odd.ColRowToIndex(0, mid - 1), odd.ColRowToIndex(0, mid)), -1);
 }
-
-// A plain transcription of the search: fresh copies, destructive evaluations, the weight functions as such.
-struct ReferenceSearch {
-    const HexGeometry& g;
-    int colours, own;
-    Evaluation eval;
-    int64_t Evaluate(BoardArray& a, int s) {
-        const int v = a[s];
-        if (v == -1) return 0;
-        a[s] = -1;
-        int64_t result = 1;
-        std::vector<int> walk{s};
-        for (size_t pos = 0; pos < walk.size(); ++pos)
-            for (int n : g.Neighbours(walk[pos]))
-                if (n >= 0 && a[n] == v) {
-                    a[n] = -1;
-                    result += eval == Evaluation::Spread ? SpreadWeight(g, n, s) : ReachWeight(g, n, s);
-                    walk.push_back(n);
-                }
-        return result;
-    }
-    int64_t Search(const BoardArray& array, int c, int depth) {
-        BoardArray r = array;
-        RecolorRegionInArray(g, r, own, c);
-        int64_t value = Evaluate(r, own);
-        if (depth >= 2) {
-            r = array;
-            RecolorRegionInArray(g, r, own, c);
-            int64_t best = 0;
-            for (int i = 1; i < colours; ++i) best = std::max(best, Search(r, i, depth - 1));
-            value += best;
-        }
-        return value;
-    }
-};
 
 TEST(Computer, MatchesAPlainTranscriptionOnRandomBoards) {
     int compared = 0;
@@ -133,6 +100,60 @@ TEST(Computer, MatchesAPlainTranscriptionOnRandomBoards) {
         }
     }
     EXPECT_GT(compared, 1000);
+}
+
+// Every decision of self-play games on every side from 5 to 41 and the same positions with both start cells
+// in one territory: the choice, the phase and every colour's value as the plain transcription gives them.
+TEST(Computer, MatchesThePlainTranscriptionOverSelfPlay) {
+    int positions = 0, joined = 0;
+    // One player for all boards: its cached weights must follow the geometry.
+    ComputerPlayer computer;
+    for (int side = 5; side <= 41; ++side) {
+        const int colours = 3 + side % 4;
+        const BoardConfig config = SmallConfig(side, side, colours, side % 3 == 0 ? 21 : 20);
+        const HexGeometry g(config.width, config.height, config.left, config.top, config.gridWidth,
+                            config.gridHeight, config.cellWidth, config.cellHeight);
+        // Smaller boards give short games: more of them.
+        const int games = side < 12 ? 12 : side < 24 ? 6 : 3;
+        for (int game = 0; game < games; ++game) {
+            const std::vector<testing::Position> played =
+                testing::SelfPlayPositions(config, static_cast<uint32_t>(1000 * side + game));
+            for (size_t k = 0; k < played.size(); ++k) {
+                std::vector<testing::Position> cases{played[k]};
+                // The joined form of every other position keeps the run short.
+                if (k % 2 == 0) cases.push_back(testing::JoinedStartCells(g, played[k]));
+                for (size_t j = 0; j < cases.size(); ++j) {
+                    const testing::Position& p = cases[j];
+                    const ComputerChoice want =
+                        testing::ReferenceChoose(g, p.cells, colours, p.player, p.thresholds);
+                    const ComputerChoice got = computer.Choose(g, p.cells, colours, p.player, p.thresholds);
+                    ASSERT_EQ(got.colour, want.colour)
+                        << "side " << side << " game " << game << " move " << k << (j ? " joined" : "");
+                    ASSERT_EQ(got.values, want.values)
+                        << "side " << side << " game " << game << " move " << k;
+                    ASSERT_EQ(got.value, want.value);
+                    ASSERT_EQ(got.phase.depth, want.phase.depth);
+                    ASSERT_EQ(got.phase.eval, want.phase.eval);
+                    ++(j ? joined : positions);
+                    // On the small boards, every depth and evaluation of the joined form as well.
+                    if (j == 0 || side > 9) continue;
+                    BoardArray walled = p.cells;
+                    CountRegion(g, walled, g.ZoneCell(1 - p.player));
+                    for (int depth = 1; depth <= 4; ++depth) {
+                        for (Evaluation eval : {Evaluation::Spread, Evaluation::Reach}) {
+                            ReferenceSearch ref{g, colours, g.ZoneCell(p.player), eval};
+                            computer.Prepare(g, colours, g.ZoneCell(p.player), eval);
+                            for (int c = 0; c < colours; ++c)
+                                ASSERT_EQ(computer.Search(walled, c, depth), ref.Search(walled, c, depth))
+                                    << "side " << side << " move " << k << " depth " << depth;
+                        }
+                    }
+                }
+            }
+        }
+    }
+    EXPECT_GT(positions, 3000);
+    EXPECT_GT(joined, 1500);
 }
 
 std::vector<int> Field5(const std::vector<std::vector<int>>& rows) {
