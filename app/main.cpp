@@ -6,9 +6,10 @@
 #include "engine/sound/music.h"
 #include "engine/sound/sound_system.h"
 #include "engine/window/fatal.h"
+#include "platform/entry.h"
 #include "toolkit/shared_assets.h"
 
-int main() {
+int GameMain(int showCommand) {
     // Sound and music start here, in this order, not in static construction.
     StartSoundSystem();
     ConnectSoundSystem();
@@ -22,7 +23,7 @@ int main() {
     gMainWindow.noThickFrame = true;
     gMainWindow.SetFrameInterval(30);
     int code = 0;
-    if (gMainWindow.Create("Glimmerhold", "OMainWindow", 800, 600)) {
+    if (gMainWindow.Create("Glimmerhold", "OMainWindow", 800, 600, showCommand)) {
         gMainWindow.ShowAndUpdate();
         code = gMainWindow.Run();
     }
@@ -32,3 +33,9 @@ int main() {
     StopSoundSystem();
     return code;
 }
+
+#ifndef _WIN32
+int main() {
+    return GameMain(1);
+}
+#endif

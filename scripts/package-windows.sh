@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds the Windows package: the 32-bit game with its data folder beside it, zipped into
-# build-win32/glimmerhold-windows.zip. The data comes from the Linux build's data folder (build/data).
+# build-win32/glimmerhold-windows.zip. The data comes from the Linux build's data folder (build/data): only
+# the files the data builder makes (its list of outputs), never a player's state such as "vrel.dat".
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
@@ -9,17 +10,33 @@ bash scripts/windows-deps.sh i686-w64-mingw32
 cmake -S . -B build-win32 -G Ninja -DCMAKE_TOOLCHAIN_FILE=cmake/toolchain-i686-w64-mingw32.cmake \
   -DCMAKE_BUILD_TYPE=Release -DGH_BUILD_TESTS=OFF >/dev/null
 cmake --build build-win32 -j "${GH_JOBS:-2}" --target glimmerhold
-# The data folder is made by the Linux build; build it when it is not there yet.
-if [ ! -d build/data ]; then
-  cmake --preset default >/dev/null
-  cmake --build --preset default -j "${GH_JOBS:-2}"
-fi
+# The data folder is made by the Linux build; bring it up to date.
+cmake --preset default >/dev/null
+cmake --build --preset default -j "${GH_JOBS:-2}" --target gh_game_data >/dev/null
+outputs=build/tools/assetgen/outputs.txt
+[ -s "$outputs" ] || { echo "no list of generated data files ($outputs)"; exit 1; }
 stage=build-win32/package/Glimmerhold
 rm -rf build-win32/package
 mkdir -p "$stage"
 cp build-win32/app/glimmerhold.exe "$stage/Glimmerhold.exe"
 i686-w64-mingw32-strip "$stage/Glimmerhold.exe"
-[ -d build/data ] && cp -r build/data/. "$stage/"
+while IFS= read -r f; do
+  [ -n "$f" ] || continue
+  [ -f "build/data/$f" ] || { echo "generated data file missing: build/data/$f"; exit 1; }
+  mkdir -p "$stage/$(dirname "$f")"
+  cp "build/data/$f" "$stage/$f"
+done <"$outputs"
 rm -f build-win32/glimmerhold-windows.zip
 (cd build-win32/package && zip -qr ../glimmerhold-windows.zip Glimmerhold)
+
+# The zip holds the program and the generated data, nothing else (no state a test or a player left behind).
+listed=$(unzip -Z1 build-win32/glimmerhold-windows.zip | grep -v '/$' | sed 's|^Glimmerhold/||' | sort)
+expected=$( (echo Glimmerhold.exe; grep -v '^$' "$outputs") | sort)
+if [ "$listed" != "$expected" ]; then
+  echo "the package holds other files than the program and its generated data:"
+  diff <(echo "$expected") <(echo "$listed") || true
+  exit 1
+fi
+headers=$(i686-w64-mingw32-objdump -p "$stage/Glimmerhold.exe")
+grep -Eq "^Subsystem\s+0+2\s" <<<"$headers" || { echo "Glimmerhold.exe is not a Windows GUI program"; exit 1; }
 echo "package: build-win32/glimmerhold-windows.zip ($(du -h build-win32/glimmerhold-windows.zip | cut -f1))"

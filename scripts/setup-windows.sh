@@ -5,7 +5,7 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 bash "$root/scripts/setup.sh"
 packages=(
-  g++-mingw-w64-i686 g++-mingw-w64-x86-64 binutils-mingw-w64 wine64 dpkg-dev nasm zip
+  g++-mingw-w64-i686 g++-mingw-w64-x86-64 binutils-mingw-w64 wine64 dpkg-dev nasm zip unzip
   googletest xvfb xauth xdotool imagemagick
 )
 sudo=""

@@ -32,6 +32,8 @@ exe=build-win32/app/glimmerhold.exe
 headers=$(i686-w64-mingw32-objdump -p "$exe")
 grep -q "file format pei-i386" <<<"$headers" || { echo "$exe is not a 32-bit x86 program"; exit 1; }
 grep -Eq "^Magic\s+010b\s+\(PE32\)" <<<"$headers" || { echo "$exe has no PE32 header"; exit 1; }
+# A desktop program: no console opens beside it, and none can end it without its shutdown save.
+grep -Eq "^Subsystem\s+0+2\s" <<<"$headers" || { echo "$exe is not a Windows GUI program"; exit 1; }
 dlls=$(sed -n 's/^\s*DLL Name: //p' <<<"$headers" | tr 'A-Z' 'a-z' | sort -u)
 echo "i686 imports: $(echo $dlls)"
 for d in $dlls; do
@@ -41,6 +43,10 @@ for d in $dlls; do
     *) echo "$exe imports a non-system DLL: $d"; exit 1 ;;
   esac
 done
+
+# The tests read the generated data but must leave it as it is: no state of theirs is written there.
+data_sum() { (cd build/data && find . -type f -print0 | sort -z | xargs -0 sha256sum) | sha256sum; }
+before=$(data_sum)
 
 # Under Wine in a private X server. Wine computes GDI line heights by its own rounding (Liberation Sans
 # at 16 px gives 17 where Arial on Windows gives 18), so the test pinned to Windows' metrics is left out.
@@ -52,9 +58,9 @@ xvfb-run -a -s "-screen 0 1024x768x24" bash -euo pipefail -c '
   # Wine shares one audio server between parallel tests; a test that lost its device gets one more try.
   ctest --test-dir build-win64 -j '"$jobs"' --timeout 180 --output-on-failure --repeat until-pass:2 \
     -E "^Text\.MeasuresAreStableForTheGamesStyles$" | tail -n 15
-  data=build/data
-  [ -d "$data" ] || data=build-win64/smoke-data
-  bash tests/wine_smoke.sh build-win64/app/glimmerhold.exe "$data" build-win64/smoke
+  bash tests/wine_smoke.sh build-win64/app/glimmerhold.exe build/data build-win64/smoke
   HOME=$GH_WINE_HOME WINEPREFIX=$GH_WINE_HOME/prefix /usr/lib/wine/wineserver64 -k || true
 '
+[ "$(data_sum)" = "$before" ] || { echo "the Windows tests changed build/data"; exit 1; }
+echo "build/data unchanged by the tests"
 echo "test-windows: $(( $(date +%s) - start )) s"

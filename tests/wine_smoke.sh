@@ -1,15 +1,17 @@
 #!/usr/bin/env bash
 # The Windows game under Wine in the current X display: waits for the game screen after the intro, clicks a
 # colour button and sees the board change, closes it with Alt+F4 and expects exit code 0 and "vrel.dat"
-# written.
+# written. It runs in a scratch folder linked to the generated data, so DATA_DIR is never written.
 # Usage: wine_smoke.sh GAME.exe DATA_DIR OUT_DIR
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 game=$(readlink -f "$1")
-data=$2
+data=$(readlink -f "$2")
 out=$(mkdir -p "$3" && readlink -f "$3")
-mkdir -p "$data"
-cd "$data"
+run=$(mktemp -d)
+trap 'rm -rf "$run"' EXIT
+for f in clp wav music vrel.cfg help.dat; do ln -s "$data/$f" "$run/$f"; done
+cd "$run"
 "$root/scripts/wine-run.sh" "$game" >"$out/game.log" 2>&1 &
 pid=$!
 fail() {

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Starts the game in a real X server in a scratch folder linked to the generated data, waits for the game
 # screen (800 x 600, after the intro), clicks a colour button, checks that the board area changed between two
-# screenshots, closes it with Alt+F4 and expects exit code 0 and a written "vrel.dat".
+# screenshots, closes it with Alt+F4 and expects exit code 0 and a written "vrel.dat". Then starts it twice
+# more and ends it with SIGHUP (its terminal closed) and SIGTERM: each must end it through its shutdown save.
 # Usage: xvfb_smoke.sh GAME DATA_DIR OUT_DIR
 set -euo pipefail
 game=$(readlink -f "$1")
@@ -12,21 +13,26 @@ out=$(readlink -f "$out")
 run=$(mktemp -d)
 trap 'rm -rf "$run"' EXIT
 for f in clp wav music vrel.cfg help.dat; do ln -s "$data/$f" "$run/$f"; done
-export GAME="$game" OUT="$out" SDL_AUDIODRIVER=dummy
+# Starts the game and waits for its game screen: sets pid and wid.
+cat >"$run/start_game.sh" <<'EOF_START'
+"$GAME" >> "$OUT/game.log" 2>&1 &
+pid=$!
+wid=$(timeout 20 xdotool search --sync --onlyvisible --name "^Glimmerhold$" | head -n 1)
+[ -n "$wid" ] || { echo "no window"; kill $pid; exit 1; }
+# The intro (400 x 400) hands over to the game screen.
+for _ in $(seq 200); do
+  eval "$(xdotool getwindowgeometry --shell "$wid")"
+  [ "$WIDTH" = 800 ] && [ "$HEIGHT" = 600 ] && break
+  sleep 0.1
+done
+[ "$WIDTH" = 800 ] && [ "$HEIGHT" = 600 ] || { echo "no game screen"; kill $pid; exit 1; }
+sleep 1
+EOF_START
+export GAME="$game" OUT="$out" SDL_AUDIODRIVER=dummy START="$run/start_game.sh"
+: >"$out/game.log"
 cd "$run"
 xvfb-run -a -s "-screen 0 1024x768x24" bash -euo pipefail -c '
-  "$GAME" > "$OUT/game.log" 2>&1 &
-  pid=$!
-  wid=$(timeout 20 xdotool search --sync --onlyvisible --name "^Glimmerhold$" | head -n 1)
-  [ -n "$wid" ] || { echo "no window"; kill $pid; exit 1; }
-  # The intro (400 x 400) hands over to the game screen.
-  for _ in $(seq 200); do
-    eval "$(xdotool getwindowgeometry --shell "$wid")"
-    [ "$WIDTH" = 800 ] && [ "$HEIGHT" = 600 ] && break
-    sleep 0.1
-  done
-  [ "$WIDTH" = 800 ] && [ "$HEIGHT" = 600 ] || { echo "no game screen"; kill $pid; exit 1; }
-  sleep 1
+  source "$START"
   # The window is centred again after it grows; a slow build may not have moved it when the size changed.
   eval "$(xdotool getwindowgeometry --shell "$wid")"
   echo "window $wid at $X,$Y size ${WIDTH}x$HEIGHT"
@@ -54,3 +60,18 @@ xvfb-run -a -s "-screen 0 1024x768x24" bash -euo pipefail -c '
 '
 [ -s vrel.dat ] || { echo "vrel.dat not written"; exit 1; }
 echo "vrel.dat written"
+
+for sig in HUP TERM; do
+  SIG=$sig xvfb-run -a -s "-screen 0 1024x768x24" bash -euo pipefail -c '
+    source "$START"
+    cp vrel.dat vrel.dat.before
+    kill -s "$SIG" $pid
+    for _ in $(seq 100); do kill -0 $pid 2>/dev/null || break; sleep 0.1; done
+    if kill -0 $pid 2>/dev/null; then echo "still running after SIG$SIG"; kill -9 $pid; exit 1; fi
+    rc=0; wait $pid || rc=$?
+    echo "SIG$SIG: exit code $rc"
+    [ $rc = 0 ] || exit 1
+    if cmp -s vrel.dat vrel.dat.before; then echo "SIG$SIG: no shutdown save"; exit 1; fi
+    echo "SIG$SIG: saved at shutdown"
+  '
+done

@@ -562,6 +562,26 @@ void AScrollText::DrawWord(const AScrollString& line, const AScrollWord& word, i
         canvas_->Draw(&pic, px, py + v);
         return;
     }
+    // A line that does not wrap ends at the canvas edge with its last whole character, never half a letter.
+    if (IsClipMode(line.mode) && int64_t{px} + word.width > width) {
+        // The longest prefix that fits; a prefix is never wider than a longer one.
+        const std::string_view text = word.text;
+        size_t lo = 0, hi = text.size();
+        int fitW = 0;
+        while (lo < hi) {
+            const size_t mid = lo + (hi - lo + 1) / 2;
+            int cw = 0, ch = 0;
+            if (renderer_->Measure(word.style, text.substr(0, mid), cw, ch) && int64_t{px} + cw <= width)
+                lo = mid, fitW = cw;
+            else
+                hi = mid - 1;
+        }
+        if (lo == 0) return;
+        AScrollWord cut = word;
+        cut.text.resize(lo);
+        cut.width = fitW;
+        return DrawWord(line, cut, px, py);
+    }
     int w = 0, h = 0;
     renderer_->Measure(word.style, word.text, w, h);
     int v = 0;

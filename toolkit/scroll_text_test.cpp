@@ -162,6 +162,37 @@ TEST_F(ScrollTextTest, ClipModesKeepOneLine) {
     }
 }
 
+// A line that does not wrap is cut at the canvas edge after its last whole character; wrapped text keeps
+// its words whole.
+TEST_F(ScrollTextTest, ClipModesDrawOnlyWholeCharactersAtTheEdge) {
+    TTextStyle bold = Plain();
+    bold.bits = kTextBold;
+    struct Case {
+        const char* text;
+        int mode;
+        bool bold;
+        std::vector<std::pair<std::string, int>> drawn;  // text, x
+    };
+    const std::vector<Case> cases = {
+        {"abcdefgh", kAlignLeftClip, false, {{"abcde", 0}}},
+        {"abcde", kAlignLeftClip, false, {{"abcde", 0}}},
+        {"ab cdefgh", kAlignLeftClip, false, {{"ab", 0}, {"cde", 24}}},
+        {"abcdefghijk xyz", kAlignLeftClip, false, {{"abcde", 0}}},
+        {"abcdefgh", kAlignLeftClip, true, {{"abcd", 0}}},
+        {"abcdefgh", kAlignJustify, false, {{"abcdefgh", 0}}},
+    };
+    for (const auto& c : cases) {
+        auto t = Make(55, 40, c.bold ? bold : Plain());
+        t->SetText(c.text, c.mode, false);
+        fake.calls.clear();
+        t->Render(0, false);
+        std::vector<std::pair<std::string, int>> drawn;
+        for (const auto& call : fake.calls)
+            if (!call.text.empty()) drawn.emplace_back(call.text, call.x);
+        EXPECT_EQ(drawn, c.drawn) << c.text << " mode " << c.mode;
+    }
+}
+
 TEST_F(ScrollTextTest, ModeTagsChangeTheRestOfTheCall) {
     auto t = Make(1000);
     t->SetText("a <center> b\nc <right_clip>\nd", kAlignLeft, false);

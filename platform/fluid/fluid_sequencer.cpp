@@ -41,7 +41,9 @@ class FluidSequencer final : public platform::Sequencer {
         QuietLogs();
         settings_ = new_fluid_settings();
         fluid_settings_setnum(settings_, "synth.sample-rate", kRate);
-        fluid_settings_setnum(settings_, "synth.gain", 0.5);
+        // The generated songs peak about 15 dB above their RMS: this puts them a few dB under the effects at
+        // the top of both sliders, with room left for every effect at once.
+        fluid_settings_setnum(settings_, "synth.gain", 1.3);
         fluid_settings_setint(settings_, "synth.threadsafe-api", 1);
         fluid_settings_setstr(settings_, "player.timing-source", "sample");
         synth_ = new_fluid_synth(settings_);

@@ -1,18 +1,46 @@
 // The SDL2 audio back end: one output device (44.1 kHz stereo float) pulled from our mixer, which carries
 // the effects, the shared voice and the synthesizer.
 #include <SDL.h>
+#include <fcntl.h>
+#include <unistd.h>
 
+#include <cstdio>
 #include <mutex>
 
 #include "platform/audio_mix.h"
 #include "platform/fluid/fluid_sequencer.h"
 #include "platform/mixer.h"
 #include "platform/mixer_services.h"
+#include "platform/sdl/close_signals.h"
 #include "platform/sequencer.h"
 #include "platform/sound_out.h"
 
 namespace platform {
 namespace {
+
+// The audio libraries' device probe reports every backend and card it tries on standard error (eight lines of
+// ALSA's on a machine without a sound card). Those lines are held back while the device is opened.
+class QuietStderr {
+  public:
+    QuietStderr() {
+        std::fflush(stderr);
+        saved_ = dup(STDERR_FILENO);
+        const int null = open("/dev/null", O_WRONLY | O_CLOEXEC);
+        if (saved_ >= 0 && null >= 0) dup2(null, STDERR_FILENO);
+        if (null >= 0) close(null);
+    }
+    ~QuietStderr() {
+        std::fflush(stderr);
+        if (saved_ < 0) return;
+        dup2(saved_, STDERR_FILENO);
+        close(saved_);
+    }
+    QuietStderr(const QuietStderr&) = delete;
+    QuietStderr& operator=(const QuietStderr&) = delete;
+
+  private:
+    int saved_ = -1;
+};
 
 struct AudioDevice {
     audio::Mixer mixer;
@@ -24,6 +52,17 @@ struct AudioDevice {
         std::lock_guard lock(mu);
         if (open || tried) return open;
         tried = true;
+        if (!OpenDevice()) {
+            std::fprintf(stderr, "No sound device: the game plays without sound.\n");
+            return false;
+        }
+        SDL_PauseAudioDevice(device, 0);
+        open = true;
+        return true;
+    }
+    bool OpenDevice() {
+        QuietStderr quiet;
+        sdl::InstallCloseSignalHandlers();
         if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
         SDL_AudioSpec want{}, have{};
         want.freq = audio::kRate;
@@ -33,13 +72,9 @@ struct AudioDevice {
         want.callback = &AudioDevice::Callback;
         want.userdata = this;
         device = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
-        if (device == 0) {
-            SDL_QuitSubSystem(SDL_INIT_AUDIO);
-            return false;
-        }
-        SDL_PauseAudioDevice(device, 0);
-        open = true;
-        return true;
+        if (device != 0) return true;
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        return false;
     }
     void Close() {
         std::lock_guard lock(mu);

@@ -18,6 +18,7 @@
 #include "platform/events.h"
 #include "platform/input_rules.h"
 #include "platform/keys.h"
+#include "platform/sdl/close_signals.h"
 #include "platform/sdl/x11_errors.h"
 #include "platform/ttf/codepage.h"
 #include "platform/window.h"
@@ -42,6 +43,7 @@ struct Backend {
         SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
         SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
         sdl::InstallLateWindowErrorFilter();
+        sdl::InstallCloseSignalHandlers();
         if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) return false;
         // X has its own shared-memory window surface; other drivers need SDL's texture-backed one.
         const char* driver = SDL_GetCurrentVideoDriver();
@@ -542,6 +544,7 @@ uint32_t NowMs() {
 
 bool PollEvent(Event& e) {
     auto& q = B().queue;
+    if (sdl::TakeCloseSignal()) PushClose();
     if (q.empty() && B().videoReady) {
         SDL_Event ev;
         while (q.empty() && SDL_PollEvent(&ev)) Translate(ev);

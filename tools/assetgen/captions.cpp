@@ -169,9 +169,9 @@ void AddCaptionClips(GameData& data) {
     data.clips.emplace_back(
         "clp/bg0.clp",
         StillFrames({TextCaption(260, 26, "Please enter your name:", caption, kInk, kGoldLight)}));
-    data.clips.emplace_back("clp/bg1.clp",
-                            StillFrames({TextCaption(320, 40, "Game over", big, kTeal, kGoldLight),
-                                         TextCaption(320, 40, "A new record!", big, kTeal, kGoldLight)}));
+    data.clips.emplace_back(
+        "clp/bg1.clp", StillFrames({TextCaption(320, 40, "Game over", big, kTeal, kGoldLight),
+                                    TextCaption(320, 40, "You made the top 10!", big, kTeal, kGoldLight)}));
     data.clips.emplace_back("clp/bg2.clp", StillFrames({Banner(170, 30, "Press any key")}));
     data.clips.emplace_back("clp/bg3.clp", StillFrames({Banner(170, 30, "Demonstration")}));
     data.clips.emplace_back("clp/bg4.clp",

@@ -111,7 +111,8 @@ std::string MakeHelpText() {
     t += Para(
         "<b> New game </b> deals a fresh board (it asks first when a game is under way). <b> Pick game </b> "
         "chooses the kind of game and, with its Players button, who plays each side: a human or the "
-        "computer. <b> Options </b>, <b> Top 10 </b> and <b> Demo </b> are explained below. The small "
+        "computer. <b> Options </b> and <b> Top 10 </b> open the dialogs explained below, and <b> Demo </b> "
+        "starts the demonstration. The small "
         "buttons "
         "at the top are help, minimise, full screen and exit; drag the window by its top edge.");
     t += Para(
@@ -126,7 +127,7 @@ std::string MakeHelpText() {
     t += Heading("Top 10 and the demonstration");
     t += Para(
         "The top-10 table lists the best results of the current kind and level. Clear empties it after a "
-        "question, Submit sends the best result to the results page. Demo lets the computer play both sides; "
+        "question; Submit sends the best result to the results page. Demo lets the computer play both sides; "
         "press any key or click the board to get your own game back.");
     t += "<center> <i> Have a good game! </i> <br> ";
     return t;

@@ -47,6 +47,10 @@ void AddTone(Buffer& b, double start, double freq, double amp, double decay,
     }
 }
 
+// Every effect sits this far below the tones' own level, so that all of them at once and the music together
+// stay under full scale in the mix.
+constexpr double kEffectLevel = 0.45;
+
 std::vector<int16_t> Finish(const Buffer& b) {
     std::vector<int16_t> out(b.s.size());
     const size_t fade = kSampleRate / 200;  // 5 ms out, so no effect ends in a click
@@ -54,7 +58,7 @@ std::vector<int16_t> Finish(const Buffer& b) {
         double v = b.s[i];
         if (i + fade > b.s.size()) v *= double(b.s.size() - i) / fade;
         v = std::tanh(v * 1.1) / std::tanh(1.1);  // gentle limit
-        out[i] = static_cast<int16_t>(std::lround(std::clamp(v, -1.0, 1.0) * 32000));
+        out[i] = static_cast<int16_t>(std::lround(std::clamp(v, -1.0, 1.0) * kEffectLevel * 32000));
     }
     return out;
 }
