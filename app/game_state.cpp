@@ -78,6 +78,8 @@ void TGameState::LoadSettings(bool initial) {
     bool keep = present && !read;
     if (read) {
         if (Settings.ParseText(plain.c_str()) != 0) keep = true;
+        // The read stops at a zero byte; whatever follows it would be gone at the next save.
+        if (plain.find('\0') != std::string::npos) keep = true;
         Autosave = Settings.GetInt(kAutosave, 0) != 0;
         SoundOn = Settings.GetInt(kSound, 0) != 0;
         audio.SetEffectVolume(StoredVolume(Settings.GetInt(kSoundVolume, audio.EffectVolume())));

@@ -4,6 +4,7 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -14,10 +15,13 @@
 #include <random>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "app/app_globals.h"
 #include "app/app_testing.h"
 #include "app/game_state.h"
+#include "engine/cipher/enciphered_file.h"
+#include "engine/cipher/keys.h"
 
 namespace {
 
@@ -79,6 +83,13 @@ void ExpectDocument(TGameState& s, int seq) {
     const std::string board = s.SavedGame();
     EXPECT_TRUE(board == BoardText(seq))
         << "the saved board of document " << seq << ": " << board.size() << " bytes";
+}
+
+// A temp file of a save left in the folder.
+bool ScratchLeft() {
+    for (const fs::directory_entry& e : fs::directory_iterator("."))
+        if (e.path().extension() == ".tmp") return true;
+    return false;
 }
 
 // Runs body in a child process and returns its wait status. The child leaves by _exit: no test teardown,
@@ -172,7 +183,11 @@ TEST_F(StateFaults, KilledWhileSavingTheDocumentAlwaysLoadsAsTheOldOrTheNew) {
         while (::read(fds[0], &seq, sizeof seq) == sizeof seq) reported = seq;
         ::close(fds[0]);
         saves += reported - last;
-        if (fs::exists("vrel.dat.tmp")) ++midWrite;
+        // Each save writes a temp file of its own name; the one a kill left is cleared for the next count.
+        bool scratch = false;
+        for (const fs::directory_entry& e : fs::directory_iterator("."))
+            if (e.path().extension() == ".tmp") scratch = fs::remove(e.path()) || scratch;
+        if (scratch) ++midWrite;
 
         TGameState s;
         s.LoadSettings(true);
@@ -220,7 +235,7 @@ TEST_F(StateFaults, AFullDiskLeavesTheOldFileAndTheStateInMemory) {
         Fill(s, 8);
         if (s.SaveSettingsWithBoard(BoardText(8))) return 12;
         if (s.SaveSettings()) return 13;  // the options dialog's save too
-        if (ReadBytes("vrel.dat") != before || fs::exists("vrel.dat.tmp")) return 14;
+        if (ReadBytes("vrel.dat") != before || fs::exists("vrel.dat.tmp") || ScratchLeft()) return 14;
         // The game carries on with what it holds, and a later save, once there is room, writes it.
         if (s.Score != 8 || s.PlayerName != "Saver8") return 15;
         room.rlim_cur = room.rlim_max;
@@ -263,9 +278,92 @@ TEST_F(StateFaults, AFolderThatCannotBeWrittenLeavesTheOldFileEvenForAnAdministr
     EXPECT_EQ(WEXITSTATUS(status), 0) << "the child's step that failed";
     EXPECT_EQ(ReadBytes("vrel.dat"), before);
     EXPECT_FALSE(fs::exists("vrel.dat.tmp"));
+    EXPECT_FALSE(ScratchLeft());
     TGameState s;
     s.LoadSettings(true);
     ExpectDocument(s, 3);
+}
+
+// Two copies of the game in one folder, saving at once: every load in between finds a whole document of one
+// of them, and neither copy's save fails for the other's (which one wins at the end is the last writer's).
+TEST_F(StateFaults, TwoCopiesSavingAtOnceNeverPublishAHalfFile) {
+    WriteDocument(1);
+    constexpr int kSaves = 200;
+    std::vector<pid_t> copies;
+    for (int copy = 1; copy <= 2; ++copy) {
+        std::fflush(nullptr);
+        const pid_t pid = ::fork();
+        if (pid == 0) {
+            TGameState s;
+            s.LoadSettings(true);
+            for (int n = 0; n < kSaves; ++n) {
+                const int seq = 1000 * copy + n;
+                Fill(s, seq);
+                if (!s.SaveSettingsWithBoard(BoardText(seq))) ::_exit(2);
+            }
+            ::_exit(0);
+        }
+        copies.push_back(pid);
+    }
+    int loads = 0, broken = 0, running = 2;
+    std::vector<int> status(copies.size(), 0);
+    while (running > 0) {
+        std::string plain;
+        if (!LoadEncryptedFile("vrel.dat", plain, kStateDocumentKey)) ++broken;
+        ++loads;
+        for (size_t i = 0; i < copies.size(); ++i)
+            if (copies[i] > 0 && ::waitpid(copies[i], &status[i], WNOHANG) == copies[i])
+                copies[i] = 0, --running;
+    }
+    EXPECT_EQ(broken, 0) << "of " << loads << " loads";
+    for (const int st : status) {
+        ASSERT_TRUE(WIFEXITED(st));
+        EXPECT_EQ(WEXITSTATUS(st), 0) << "a copy's save failed";
+    }
+    TGameState s;
+    s.LoadSettings(true);
+    EXPECT_TRUE(s.Score == 1000 + kSaves - 1 || s.Score == 2000 + kSaves - 1) << s.Score;
+    for (const fs::directory_entry& e : fs::directory_iterator("."))
+        EXPECT_NE(e.path().extension(), ".tmp") << e.path() << " left behind";
+}
+
+// Odd things under the document's name. A link (to a synced folder, say) keeps getting the saves, in its
+// target's folder; a FIFO neither blocks the start (the child would hang) nor is read: it is kept aside as
+// damage and a regular file written.
+TEST_F(StateFaults, ALinkedDocumentIsSavedThroughTheLinkAndAFifoIsKeptAside) {
+    fs::create_directory("synced");
+    WriteDocument(5);
+    fs::rename("vrel.dat", "synced/real.dat");
+    fs::create_symlink("synced/real.dat", "vrel.dat");
+    {
+        TGameState s;
+        s.LoadSettings(true);
+        ExpectDocument(s, 5);
+        Fill(s, 6);
+        ASSERT_TRUE(s.SaveSettingsWithBoard(BoardText(6)));
+    }
+    EXPECT_TRUE(fs::is_symlink(fs::symlink_status("vrel.dat")));
+    EXPECT_EQ(fs::read_symlink("vrel.dat"), "synced/real.dat");
+    TGameState linked;
+    linked.LoadSettings(true);
+    ExpectDocument(linked, 6);
+    for (const char* folder : {".", "synced"})
+        for (const fs::directory_entry& e : fs::directory_iterator(folder))
+            EXPECT_NE(e.path().extension(), ".tmp") << e.path() << " left behind";
+
+    fs::remove("vrel.dat");
+    ASSERT_EQ(::mkfifo("vrel.dat", 0600), 0);
+    const int status = InChild([] {
+        ::alarm(20);  // a load that waits on the FIFO ends here
+        TGameState s;
+        s.LoadSettings(true);
+        if (!gSettingsInvalid || s.lastSetAside != "vrel.dat.bad") return 10;
+        return s.SaveSettings() ? 0 : 11;
+    });
+    ASSERT_TRUE(WIFEXITED(status)) << "the load did not return";
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "the child's step that failed";
+    EXPECT_TRUE(fs::is_fifo(fs::symlink_status("vrel.dat.bad")));
+    EXPECT_TRUE(fs::is_regular_file(fs::symlink_status("vrel.dat")));
 }
 
 }  // namespace

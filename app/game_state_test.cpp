@@ -290,6 +290,54 @@ TEST_F(GameStateTest, DamagedFilesAreKeptAsideAndDefaultsWritten) {
     }
 }
 
+// Documents that decipher but that the game could not carry through a save: sections nested past the
+// reader's bound (the writer's indent grows with the square of the depth), and text after a zero byte,
+// which the read never reaches. Each is kept aside whole; what was read before the damage stays.
+TEST_F(GameStateTest, DocumentsTheNextSaveWouldLoseAreKeptAside) {
+    const auto nested = [](size_t depth) {
+        std::string text;
+        for (size_t d = 0; d < depth; ++d) text += "x = {\n";
+        text += "leaf=1\n";
+        for (size_t d = 0; d < depth; ++d) text += "}\n";
+        return text;
+    };
+    const std::string head = std::string(kValidSkins) + "Game.Options.Level=2\n";
+    const std::string table = "Game.Scores.Table=\"d\\tAnn\\t0\\t9\\n\"\n";
+    const struct {
+        const char* what;
+        std::string text;
+        bool keptAside;
+    } cases[] = {
+        {"nested to the bound", head + nested(OConfig::kMaxDepth) + table, false},
+        {"nested one past the bound", head + nested(OConfig::kMaxDepth + 1) + table, true},
+        {"nested 12000 deep", head + nested(12000) + table, true},
+        {"a zero byte before the table", head + std::string(1, '\0') + table, true},
+        {"a zero byte at the end", head + table + std::string(1, '\0'), true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const fs::directory_entry& e : fs::directory_iterator(".")) fs::remove(e.path());
+        WriteState(c.text);
+        const std::string bytes = ReadBytes("vrel.dat");
+        TGameState s;
+        s.LoadSettings(true);
+        EXPECT_EQ(s.lastSetAside, c.keptAside ? "vrel.dat.bad" : "");
+        if (c.keptAside) {
+            EXPECT_EQ(ReadBytes("vrel.dat.bad"), bytes);
+        }
+        EXPECT_EQ(s.Level, 2);
+        ASSERT_TRUE(s.SaveSettings());
+        // What the save wrote reads back whole, and stays within a small multiple of what was read.
+        const std::string written = Plain();
+        ASSERT_FALSE(written.empty());
+        EXPECT_LT(written.size(), 16 * c.text.size());
+        TGameState again;
+        again.LoadSettings(false);
+        EXPECT_EQ(again.lastSetAside, "");
+        EXPECT_EQ(again.Level, 2);
+    }
+}
+
 TEST_F(GameStateTest, EarlierDamagedFilesAreNeverOverwritten) {
     WriteBytes("vrel.dat.bad", "first");
     WriteBytes("vrel.dat", "second");
@@ -311,11 +359,13 @@ TEST_F(GameStateTest, AFailedWriteLeavesTheOldFile) {
     s.LoadSettings(true);
     s.Level = 2;
     // Nothing can be written beside the file (a folder that is not empty stands where the new file would go).
-    fs::create_directories("vrel.dat.tmp/inside");
+    SetTempSuffixSource([] { return std::string(".scratch"); });
+    fs::create_directories("vrel.dat.scratch/inside");
     EXPECT_FALSE(s.SaveSettings());
+    SetTempSuffixSource({});
     EXPECT_EQ(ReadBytes("vrel.dat"), before);
     EXPECT_EQ(s.Level, 2);  // the game goes on with what it holds
-    fs::remove_all("vrel.dat.tmp");
+    fs::remove_all("vrel.dat.scratch");
     EXPECT_TRUE(s.SaveSettings());
     EXPECT_NE(ReadBytes("vrel.dat"), before);
 }

@@ -1,5 +1,6 @@
 // The key/value text reader: any text must parse without fault, and what it keeps must write out as a text
-// that reads back to the same document.
+// that reads back to the same document, within a small multiple of the text read (the writer indents one tab
+// per level; the reader's depth bound keeps that linear).
 #include <cstdint>
 #include <cstdlib>
 #include <string>
@@ -22,6 +23,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         probe.HasSection(key);
     }
     const std::string once = doc.Serialize();
+    // Per line written: at most kMaxDepth tabs, a name and a value the input held too; the sections still
+    // open at the end cost the input nothing but are closed in the output.
+    const size_t bound = (OConfig::kMaxDepth + 8) * size + (OConfig::kMaxDepth + 2) * OConfig::kMaxDepth;
+    if (once.size() > bound) std::abort();
     OConfig back;
     if (back.ParseString(once) != 0) std::abort();
     if (back.Serialize() != once) std::abort();

@@ -163,7 +163,8 @@ int main(int argc, char** argv) {
         return 2;
     }
     const fs::path data = argv[1], out = argv[2];
-    for (const char* name : {"clip_file", "jpeg", "document", "cipher", "markup", "scores", "wav"}) {
+    for (const char* name : {"clip_file", "jpeg", "document", "cipher", "markup", "scores", "wav", "state",
+                             "board_config", "midi_length"}) {
         fs::remove_all(out / name);
         fs::create_directories(out / name);
     }
@@ -187,6 +188,16 @@ int main(int argc, char** argv) {
         ok &= Write(out / "markup" / ("help" + std::to_string(n++) + ".txt"), head + help);
 
     ok &= Write(out / "scores" / "table.txt", scores);
+    ok &= Write(out / "state" / "vrel.dat.txt", state);
+
+    // The board fuzzer's input: game kind + 4 * level, then the configuration text.
+    for (char head = 0; head < 12; ++head)
+        ok &= Write(out / "board_config" / ("vrel" + std::to_string(head) + ".cfg.txt"), head + config);
+
+    for (const auto& entry : fs::directory_iterator(data / "music"))
+        if (entry.path().extension() == ".mid")
+            ok &= fs::copy_file(entry.path(), out / "midi_length" / entry.path().filename(),
+                                fs::copy_options::overwrite_existing);
 
     for (const auto& entry : fs::directory_iterator(data / "wav"))
         if (entry.path().extension() == ".wav")

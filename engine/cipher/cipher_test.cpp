@@ -292,8 +292,11 @@ TEST_F(EncipheredFileOnDisk, SaveLoadAndReplace) {
 TEST_F(EncipheredFileOnDisk, FailedSaveKeepsTheOldFile) {
     const auto path = dir_ / "vrel.dat";
     ASSERT_TRUE(SaveEncryptedFile(path, "old", kStateDocumentKey));
-    std::filesystem::create_directories(dir_ / "vrel.dat.tmp" / "inside");  // the scratch file cannot be made
+    // Every scratch name the save tries is taken.
+    SetTempSuffixSource([] { return std::string(".scratch"); });
+    std::filesystem::create_directories(dir_ / "vrel.dat.scratch" / "inside");
     EXPECT_FALSE(SaveEncryptedFile(path, "new", kStateDocumentKey));
+    SetTempSuffixSource({});
     std::string out;
     ASSERT_TRUE(LoadEncryptedFile(path, out, kStateDocumentKey));
     EXPECT_EQ(out, "old");
@@ -333,6 +336,36 @@ TEST_F(EncipheredFileOnDisk, AStaleScratchFileNeitherBreaksNorRedirectsTheNextSa
     }
     std::ifstream in(outside);
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "not ours");
+}
+
+// Another copy of the game saving into the same folder: its half-written file under the name this save
+// tries first is neither replaced nor published; this save takes a name of its own.
+TEST_F(EncipheredFileOnDisk, ASaveNeverTakesAnotherSavesScratchFile) {
+    const auto path = dir_ / "vrel.dat", theirs = dir_ / "vrel.dat.a.tmp";
+    const std::string partial(13, '\x5a');
+    std::ofstream(theirs, std::ios::binary) << partial;
+    int n = 0;
+    SetTempSuffixSource([&n] { return std::string(n++ == 0 ? ".a.tmp" : ".b.tmp"); });
+    const bool saved = SaveEncryptedFile(path, "mine", kStateDocumentKey);
+    SetTempSuffixSource({});
+    ASSERT_TRUE(saved);
+    EXPECT_EQ(n, 2);
+    std::string out;
+    ASSERT_TRUE(LoadEncryptedFile(path, out, kStateDocumentKey));
+    EXPECT_EQ(out, "mine");
+    std::ifstream in(theirs, std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), partial);
+    EXPECT_FALSE(std::filesystem::exists(dir_ / "vrel.dat.b.tmp"));
+}
+
+// The save never writes what the load refuses as too large: it fails before touching the old file.
+TEST_F(EncipheredFileOnDisk, ASaveTooLargeToLoadFails) {
+    const auto path = dir_ / "vrel.dat";
+    ASSERT_TRUE(SaveEncryptedFile(path, "old", kStateDocumentKey));
+    EXPECT_FALSE(SaveEncryptedFile(path, std::string((size_t{64} << 20) + 1, 'x'), kStateDocumentKey));
+    std::string out;
+    ASSERT_TRUE(LoadEncryptedFile(path, out, kStateDocumentKey));
+    EXPECT_EQ(out, "old");
 }
 
 TEST_F(EncipheredFileOnDisk, ShortFilesFail) {

@@ -22,6 +22,10 @@ class OConfig {
     // Byte-wise (unsigned) key order, with lookups by string_view.
     using Values = std::map<std::string, std::string, std::less<>>;
 
+    // Sections nest at most this deep; a deeper one is damage. The writer indents one tab per level, so
+    // the bound also keeps a written text within a small multiple of the one read.
+    static constexpr size_t kMaxDepth = 64;
+
     // Both empty the document first. 0 on success, 1 on failure; on failure the values read before the
     // damage stay.
     int ParseText(const char* text);  // up to the terminating zero
@@ -41,8 +45,8 @@ class OConfig {
     bool HasSection(std::string_view name) const;
 
     // Setters leave the error flag alone. They refuse (false, nothing stored) a key that could not be
-    // written and read back: empty, with an empty dotted component, holding blanks or "=", or with a
-    // component that starts with "}", "[" or "//".
+    // written and read back: empty, with an empty dotted component, holding blanks or "=", with a
+    // component that starts with "}", "[" or "//", or in sections nested deeper than kMaxDepth.
     bool SetInt(std::string_view key, int32_t value);
     bool SetIntArray(std::string_view key, std::span<const int32_t> values, char separator = ' ');
     bool SetString(std::string_view key, std::string_view text);

@@ -182,6 +182,24 @@ TEST(ConfigSet, RefusesKeysThatCannotBeReadBack) {
     EXPECT_TRUE(doc.SetInt("a/b.c}d.e//f.{.x[", 1));
 }
 
+// Sections nest as deep as the reader takes them, and no deeper: the writer never writes a text the reader
+// refuses.
+TEST(ConfigSet, SectionsNestOnlyAsDeepAsTheReaderReads) {
+    const auto key = [](size_t sections) {
+        std::string k;
+        for (size_t d = 0; d < sections; ++d) k += "s.";
+        return k + "leaf";
+    };
+    OConfig doc;
+    EXPECT_TRUE(doc.SetInt(key(OConfig::kMaxDepth), 1));
+    EXPECT_FALSE(doc.SetInt(key(OConfig::kMaxDepth + 1), 1));
+    OConfig back;
+    EXPECT_EQ(back.ParseString(doc.Serialize()), 0);
+    EXPECT_EQ(back.GetValues(), doc.GetValues());
+    std::string deeper = "x = {\n" + doc.Serialize() + "}\n";
+    EXPECT_EQ(back.ParseString(deeper), 1);
+}
+
 // Setter-made values over arbitrary bytes must come back whole through the text form.
 TEST(ConfigRoundTrip, RandomDocuments) {
     std::mt19937 rng(1234);

@@ -145,6 +145,7 @@ int OConfig::ParseString(std::string_view text) {
 bool OConfig::Parse(std::string_view text) {
     const Reader r(text);
     std::string prefix;
+    size_t depth = 0;
     size_t p = 0;
     while (p < r.Size()) {
         const std::string_view name = r.ReadName(p);
@@ -154,6 +155,7 @@ bool OConfig::Parse(std::string_view text) {
             if (prefix.empty()) return false;
             const size_t dot = prefix.size() >= 2 ? prefix.rfind('.', prefix.size() - 2) : npos;
             prefix.resize(dot == npos ? 0 : dot + 1);
+            --depth;
             continue;
         }
         const Assignment kind = r.ReadAssignment(p);
@@ -161,6 +163,7 @@ bool OConfig::Parse(std::string_view text) {
         std::string value;
         switch (kind) {
             case Assignment::kSection:
+                if (++depth > kMaxDepth) return false;
                 prefix.append(name);
                 prefix += '.';
                 continue;
@@ -183,8 +186,9 @@ bool OConfig::Parse(std::string_view text) {
 bool OConfig::IsWritableKey(std::string_view key) {
     if (key.empty()) return false;
     size_t start = 0;
-    while (true) {
+    for (size_t depth = 0;; ++depth) {
         const size_t dot = key.find('.', start);
+        if (dot != npos && depth == kMaxDepth) return false;
         const std::string_view part = key.substr(start, dot == npos ? npos : dot - start);
         // An empty component writes an empty name (which ends a read); "}" and "//" read as tokens, and a
         // "[" first in a section reads as a list value.

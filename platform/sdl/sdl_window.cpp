@@ -45,8 +45,14 @@ struct Backend {
         sdl::InstallLateWindowErrorFilter();
         sdl::InstallCloseSignalHandlers();
         if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) return false;
-        // X has its own shared-memory window surface; other drivers need SDL's texture-backed one.
         const char* driver = SDL_GetCurrentVideoDriver();
+        // SDL falls back to these without a display; a window on them shows nothing to anyone, and the game
+        // would run unseen until killed.
+        if (!driver || std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0) {
+            SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+            return false;
+        }
+        // X has its own shared-memory window surface; other drivers need SDL's texture-backed one.
         if (driver && std::strcmp(driver, "x11") == 0) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
         videoReady = true;
         return true;

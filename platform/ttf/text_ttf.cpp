@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/shell.h"
 #include "platform/text.h"
 #include "platform/ttf/codepage.h"
 
@@ -100,10 +101,14 @@ class FontCache {
 
   private:
     TTF_Font* Open(const FontKey& key) {
-        if (!fcReady_ || key.px <= 0 || key.px > 1000) return nullptr;
+        if (key.px <= 0 || key.px > 1000) return nullptr;
         bool fileIsBold = false;
-        std::string path = Resolve(key, fileIsBold);
-        if (path.empty()) return nullptr;
+        // Fontconfig matches any face to some file while it knows one at all: no file means no fonts.
+        const std::string path = fcReady_ ? Resolve(key, fileIsBold) : std::string();
+        if (path.empty()) {
+            ReportNoFonts();
+            return nullptr;
+        }
         TTF_Font* f = TTF_OpenFont(path.c_str(), key.px);
         if (!f) return nullptr;
         TTF_SetFontKerning(f, 0);
@@ -112,6 +117,14 @@ class FontCache {
         if (key.bold && !fileIsBold) style |= TTF_STYLE_BOLD;
         TTF_SetFontStyle(f, style);
         return f;
+    }
+
+    // Every text the game writes at run time (names, scores, the name field) stays blank without fonts:
+    // said once, and the game plays on.
+    void ReportNoFonts() {
+        if (noFontsReported_) return;
+        noFontsReported_ = true;
+        ShowMessageBox("No fonts were found: names, scores and typed text cannot be shown.", "Warning");
     }
 
     static std::string Resolve(const FontKey& key, bool& fileIsBold) {
@@ -140,6 +153,7 @@ class FontCache {
 
     bool ready_ = false;
     bool fcReady_ = false;
+    bool noFontsReported_ = false;
     std::map<FontKey, std::unique_ptr<Font>> fonts_;
 };
 

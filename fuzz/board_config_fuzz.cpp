@@ -1,0 +1,34 @@
+// The board geometry the game screen reads from "vrel.cfg": any configuration text, for any game kind and
+// level, either deals a board that plays or leaves the rules object without cells, saying why.
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+#include "rules/honey_comb_variants.h"
+#include "rules/memory_pictures.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    if (size < 1) return 0;
+    const int kind = data[0] % 4, level = data[0] / 4 % 3;
+    static boardtest::MemoryPictures pictures(20, 23);
+    OEngine screen(nullptr, 0, 0, 800, 600);
+    OConfig config;
+    config.ParseString(std::string(reinterpret_cast<const char*>(data + 1), size - 1));
+    const std::string section = rules::SectionName(static_cast<rules::GameKind>(kind), level);
+    rules::LcgRandomSource random(7);
+    auto board =
+        MakeHoneyComb(kind, &screen, boardtest::MemoryPictures::Of(pictures.cells),
+                      boardtest::MemoryPictures::Of(pictures.misc),
+                      boardtest::MemoryPictures::Of(pictures.buttons), &config, section, true, true, &random);
+    if (!board) __builtin_trap();
+    if (!board->ConfigError().empty()) {
+        if (!board->cells().empty()) __builtin_trap();
+        return 0;
+    }
+    // A dealt board plays (the save of a board is honey_comb_fuzz's).
+    for (int t = 0; t < 200 && !board->IsGameOver(); ++t) {
+        board->Tick();
+        screen.Tick(30);
+    }
+    return 0;
+}
