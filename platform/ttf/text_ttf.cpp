@@ -35,6 +35,13 @@ struct Glyph {
     std::vector<uint8_t> alpha;
 };
 
+// The rendered glyphs of every font together: past this they are all dropped and made again as they are
+// needed, so a text stepping through every size and style cannot pile up gigabytes. The game's own screens
+// need well under a megabyte.
+constexpr size_t kMaxGlyphBytes = size_t{64} << 20;
+size_t gGlyphBytes = 0;
+void DropAllGlyphs();
+
 struct Font {
     TTF_Font* ttf = nullptr;
     int height = 0;
@@ -57,6 +64,13 @@ struct Font {
         SDL_Surface* argb = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0);
         SDL_FreeSurface(s);
         if (!argb) return g;
+        const size_t bytes = static_cast<size_t>(argb->w) * static_cast<size_t>(argb->h);
+        if (gGlyphBytes + bytes > kMaxGlyphBytes) {
+            DropAllGlyphs();
+            g.ready = true;
+            g.advance = adv;
+        }
+        gGlyphBytes += bytes;
         SDL_LockSurface(argb);
         g.w = argb->w, g.h = argb->h;
         g.alpha.resize(static_cast<size_t>(g.w) * g.h);
@@ -139,6 +153,14 @@ class FontCache {
         return path;
     }
 
+  public:
+    void DropGlyphs() {
+        for (auto& [key, font] : fonts_)
+            if (font) font->glyphs = {};
+        gGlyphBytes = 0;
+    }
+
+  private:
     bool ready_ = false;
     bool fcReady_ = false;
     std::map<FontKey, std::unique_ptr<Font>> fonts_;
@@ -147,6 +169,10 @@ class FontCache {
 FontCache& Cache() {
     static FontCache cache;
     return cache;
+}
+
+void DropAllGlyphs() {
+    Cache().DropGlyphs();
 }
 
 }  // namespace
