@@ -1,9 +1,8 @@
-// The clip file reader on arbitrary bytes. Blocks that decipher under the game's cipher go to the real
-// JPEG decoder (so the game's own clip files are worth seeding with); the rest take the stand-in codec,
-// which lets mutated inputs reach the JPEG and mask paths cheaply.
+// The clip file reader on arbitrary bytes, decoding with the game's JPEG decoder. Blocks that decipher under
+// the game's cipher are taken as they are (so the game's own clip files are worth seeding with); the rest
+// take a stand-in cipher, which lets mutated inputs reach the decoder and the mask paths cheaply.
 #include <cstddef>
 #include <cstdint>
-#include <cstring>
 
 #include "engine/clip/clip.h"
 #include "engine/clip/fake_jpeg_codec.h"
@@ -11,14 +10,11 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static const bool installed = [] {
         const ClipJpegCodec real = DefaultClipJpegCodec(), fake = fakejpeg::Codec();
-        ClipJpegCodec both;
+        ClipJpegCodec both = real;
         both.decipher = [real, fake](const uint8_t* in, size_t n, uint8_t* out, size_t room,
                                      std::string_view key) {
             const size_t plain = real.decipher(in, n, out, room, key);
             return plain ? plain : fake.decipher(in, n, out, room, key);
-        };
-        both.decode = [real, fake](OBitmap& b, const uint8_t* p, size_t n) {
-            return n >= 4 && std::memcmp(p, "FJPG", 4) == 0 ? fake.decode(b, p, n) : real.decode(b, p, n);
         };
         SetClipJpegCodec(both);
         return true;

@@ -44,7 +44,7 @@ std::string Read(const fs::path& path) {
     return {std::istreambuf_iterator<char>(in), {}};
 }
 
-// One file of each record kind and shape, for the stand-in codec of the clip fuzzer.
+// One file of each record kind and shape, its JPEG blocks under the clip fuzzer's stand-in cipher.
 bool ClipShapes(const fs::path& dir) {
     int n = 0;
     auto put = [&](const ClipWriter& w) {
@@ -60,7 +60,8 @@ bool ClipShapes(const fs::path& dir) {
     {
         ClipWriter w;
         w.AddRawMasked(2, 2, std::vector<uint8_t>(12, 7), {0, 255, 1, 2});
-        const auto plain = fakejpeg::Jpeg(3, 3, 0xABCDEF);
+        std::vector<uint8_t> plain;
+        ok &= EncodeJpeg(std::vector<uint8_t>(27, 0xAB).data(), 3, 3, 3, 75, plain);
         w.AddJpeg(3, 3, static_cast<uint32_t>(plain.size()), fakejpeg::Encipher(plain));
         w.AddJpeg(3, 3, static_cast<uint32_t>(plain.size()), fakejpeg::Encipher(plain),
                   std::vector<uint8_t>(9, 3));

@@ -1,5 +1,6 @@
 #pragma once
 // Fonts and 8-bit text (Windows Western code page) drawn into 24-bit bottom-up pixel rows.
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -24,6 +25,10 @@ struct TextTarget {
 
 // Em height in pixels for a size in points at 96 DPI (rounded half away from zero).
 int FontPixelHeight(int sizePt);
+
+// Text is measured and drawn up to its first zero byte and at most this many letters: far more than any
+// line of the game, and it bounds what one long word can cost.
+inline constexpr size_t kMaxTextLetters = 4096;
 
 // Advance-sum width (no kerning) and line height of text; false when no font can be had.
 bool MeasureText(const FontDesc& font, std::string_view text, int& width, int& height);

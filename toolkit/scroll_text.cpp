@@ -42,6 +42,14 @@ int64_t ParseNumber(std::string_view s) {
     return negative ? -v : v;
 }
 
+// The memory a loaded picture keeps: its section's rows (a clip's first frame keeps the whole section) and
+// its mask.
+int64_t HeldBytes(const OBitmap& b) {
+    const OBitmapData& d = *b.data;
+    const int64_t rows = d.section ? int64_t{d.section->height} + 1 : 0;
+    return rows * b.Stride() + (d.mask ? int64_t{b.Width()} * b.Height() : 0);
+}
+
 bool IsClipMode(int mode) {
     return mode == kAlignLeftClip || mode == kAlignRightClip;
 }
@@ -448,6 +456,7 @@ void AScrollText::ClearCanvas() {
 void AScrollText::ClearPictures() {
     pictures_.clear();
     ownedPictures_.clear();
+    pictureBytes_ = 0;
 }
 
 void AScrollText::ClearLines() {
@@ -471,8 +480,10 @@ void AScrollText::RegisterPicture(std::string_view word, bool jpeg) {
 
     auto bitmap = std::make_unique<OBitmap>();
     bool ok = false;
-    // Names come from the text: only files inside the data folder are opened.
-    if (const auto file = ResolveDataPath(dataFolder, path)) {
+    // Names come from the text: only files inside the data folder are opened. Once a picture found the
+    // budget spent, the rest are not even read.
+    const auto file = pictureBytes_ < kMaxPictureBytes ? ResolveDataPath(dataFolder, path) : std::nullopt;
+    if (file) {
         if (jpeg) {
             ok = LoadJpegFile(*bitmap, file->string());
         } else {
@@ -486,6 +497,11 @@ void AScrollText::RegisterPicture(std::string_view word, bool jpeg) {
                 ok = first && first->HasPixels() && bitmap->ShareFrom(first);
             }
         }
+    }
+    if (ok && bitmap->HasPixels()) {
+        const int64_t held = HeldBytes(*bitmap);
+        ok = held <= kMaxPictureBytes - pictureBytes_;
+        pictureBytes_ = ok ? pictureBytes_ + held : kMaxPictureBytes;
     }
     if (!ok || !bitmap->HasPixels()) {
         bitmap = std::make_unique<OBitmap>();

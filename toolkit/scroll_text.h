@@ -66,6 +66,8 @@ class AScrollText : public OClip {
     static constexpr size_t kMaxPictures = 1024;
     static constexpr size_t kMaxPictureName = 128;
     static constexpr int kMaxShadowOffset = 64;
+    // Pixel memory the pictures one text loads may hold together; past it a picture is a placeholder.
+    static constexpr int64_t kMaxPictureBytes = int64_t{64} << 20;
 
     // A null style gives DefaultScrollTextStyle(). A non-empty text is laid out and drawn at once.
     AScrollText(const TTextStyle* style, int x, int y, int width, int height, std::string_view text = {},
@@ -110,6 +112,7 @@ class AScrollText : public OClip {
     OBitmap* canvas_ = nullptr;
     std::map<std::string, OBitmap*> pictures_;
     std::vector<std::unique_ptr<OBitmap>> ownedPictures_;
+    int64_t pictureBytes_ = 0;
     std::vector<std::unique_ptr<AScrollString>> lines_;
     ATextRenderer* renderer_ = nullptr;
 };

@@ -346,6 +346,30 @@ TEST_F(PictureFileTest, PicturesLoadOnlyFromInsideTheDataFolder) {
     }
 }
 
+// The pictures of one text share a memory budget: a text naming one big picture many times gets it until
+// the budget is spent and placeholders after that, and a new text starts afresh.
+TEST_F(PictureFileTest, PicturesOfOneTextShareABudget) {
+    WriteJpeg(root / "data" / "big.jpg", 2048, 2048);  // 12 MB of pixels
+    std::string text;
+    for (int i = 0; i < 40; ++i) text += "<add_jpeg_p" + std::to_string(i) + "_big.jpg> ";
+    auto t = Make(1000);
+    t->dataFolder = root / "data";
+    t->SetText(text, kAlignLeft, false);
+    ASSERT_EQ(t->Pictures().size(), 40u);
+    int big = 0;
+    for (const auto& [name, picture] : t->Pictures()) {
+        EXPECT_TRUE(picture->Width() == 2048 || picture->Width() == 10) << name;
+        big += picture->Width() == 2048;
+    }
+    const int64_t each = int64_t{DibSection::StrideFor(2048)} * 2049;
+    EXPECT_EQ(big, AScrollText::kMaxPictureBytes / each);
+    EXPECT_EQ(t->Pictures().at("p0")->Width(), 2048);
+    EXPECT_EQ(t->Pictures().at("p39")->Width(), 10);
+    t->ClearPictures();
+    t->SetText("<add_jpeg_again_big.jpg>", kAlignLeft, false);
+    EXPECT_EQ(t->Pictures().at("again")->Width(), 2048);
+}
+
 TEST(DataPath, RefusesEscapes) {
     EXPECT_EQ(ResolveDataPath("d", "a\\b.jpg"), fs::path("d/a/b.jpg"));
     EXPECT_EQ(ResolveDataPath("", "x.jpg"), fs::path("x.jpg"));

@@ -415,6 +415,25 @@ TEST_F(ClipFileTest, ThousandBitmapsLoad) {
 }  // namespace
 
 // The default codec is the game's own cipher and JPEG decoder, under the shared clip frame key.
+// Frames that each pass the per-bitmap limit are refused together once one file's pixels would take more
+// than its budget, also when the JPEG streams come out bigger than their records say.
+TEST_F(ClipFileTest, DecodedPixelsOfOneFileAreBudgeted) {
+    auto file = [](int frames, uint32_t recordSide) {
+        ClipWriter w;
+        w.SetNoSharedSection();
+        const auto plain = FakeJpeg(4096, 4096, 0x102030);
+        for (int i = 0; i < frames; ++i)
+            w.AddJpeg(recordSide, recordSide, static_cast<uint32_t>(plain.size()), Encipher(plain));
+        return w.Bytes();
+    };
+    OClip c;
+    EXPECT_TRUE(Load(c, file(2, 4096)));
+    EXPECT_EQ(c.frames.size(), 2u);
+    EXPECT_FALSE(Load(c, file(40, 4096)));
+    EXPECT_FALSE(Load(c, file(40, 1)));
+    EXPECT_LE(c.frames.size(), 6u);
+}
+
 TEST(ClipFileRealJpeg, EncipheredJpegFrameDecodes) {
     SetClipJpegCodec(DefaultClipJpegCodec());
     std::vector<uint8_t> rgb;

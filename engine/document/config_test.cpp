@@ -86,6 +86,24 @@ TEST(ConfigParse, EachParseStartsEmpty) {
     EXPECT_EQ(doc.GetValues(), (Map{{"b", "2"}}));
 }
 
+// A section's name is repeated in every key beneath it: a small text with a long section name and many
+// keys would ask for far more memory than it holds. Past the reader's budget it is damage; the values read
+// until then stay.
+TEST(ConfigParse, StoredBytesAreBudgeted) {
+    const std::string name(100'000, 's');
+    auto text = [&](int keys) {
+        std::string t = "first=1\n" + name + " = {\n";
+        for (int i = 0; i < keys; ++i) t += "k" + std::to_string(i) + "=1\n";
+        return t + "}\n";
+    };
+    OConfig doc;
+    EXPECT_EQ(doc.ParseString(text(100)), 0);
+    EXPECT_EQ(doc.GetValues().size(), 101u);
+    EXPECT_EQ(doc.ParseString(text(1000)), 1);
+    EXPECT_EQ(doc.GetInt("first", 0), 1);
+    EXPECT_LT(doc.GetValues().size(), 1000u);
+}
+
 TEST(ConfigWrite, WorkedExampleByteExact) {
     OConfig doc;
     doc.SetInt("Game.Options.Level", 0);

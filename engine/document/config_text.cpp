@@ -10,6 +10,12 @@ namespace {
 
 constexpr size_t npos = std::string_view::npos;
 
+// The keys and values one read may store, counted with a share for each entry's upkeep: section prefixes
+// are repeated in every key beneath them, so a small text could otherwise ask for gigabytes. The game's
+// own documents need a few kilobytes; a text past this is damaged.
+constexpr size_t kMaxStoredBytes = size_t{64} << 20;
+constexpr size_t kEntryUpkeep = 64;
+
 enum class Assignment { kError, kSection, kList, kScalar };
 
 // Positions are byte offsets into the text; the reader never keeps a pointer past its end.
@@ -146,7 +152,7 @@ bool OConfig::Parse(std::string_view text) {
     const Reader r(text);
     std::string prefix;
     size_t depth = 0;
-    size_t p = 0;
+    size_t p = 0, stored = 0;
     while (p < r.Size()) {
         const std::string_view name = r.ReadName(p);
         if (name.empty()) return true;  // only blanks and comments left, or a stray "="
@@ -176,6 +182,8 @@ bool OConfig::Parse(std::string_view text) {
                 if (value.empty() && p == r.Size()) return false;
                 break;
         }
+        stored += prefix.size() + name.size() + value.size() + kEntryUpkeep;
+        if (stored > kMaxStoredBytes) return false;
         std::string key = prefix;
         key.append(name);
         values_.insert_or_assign(std::move(key), std::move(value));

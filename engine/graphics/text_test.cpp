@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cstring>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "engine/graphics/bitmap.h"
 #include "engine/graphics/text_style.h"
@@ -121,4 +125,32 @@ TEST_F(Text, GlyphsAreRealAndClipped) {
     ASSERT_TRUE(right.DrawText("W", 2, 4));
     EXPECT_EQ(Ink(left, 0xFFFFFF).right, -1);
     EXPECT_GT(Ink(right, 0xFFFFFF).right, 2);
+}
+
+// A word far longer than any line (20 million letters at the largest size): measured without overflow, as
+// its first kMaxTextLetters letters, and drawn only where it lands, wherever it starts.
+TEST_F(Text, HugeWordIsMeasuredWithoutOverflowAndDrawnClipped) {
+    gTextStyle.size = 128;
+    gTextStyle.bits = kTextUnderline;
+    gTextStyle.color = 0x000000;
+    gTextStyle.background = 0xFFFFFF;
+    const std::string word(20'000'000, 'W');
+    OBitmap b;
+    b.Create(40, 30, 0x808080);
+    int w = 0, h = 0, capped = 0;
+    ASSERT_TRUE(b.MeasureText(word.c_str(), &w, &h));
+    ASSERT_TRUE(b.MeasureText(word.substr(0, platform::kMaxTextLetters).c_str(), &capped, nullptr));
+    ASSERT_GT(w, 40);
+    EXPECT_EQ(w, capped);
+    // Off the bitmap on every side, near the ends of the int range too: nothing changes.
+    for (const auto& [x, y] : std::vector<std::pair<int, int>>{
+             {-w, 0}, {40, 0}, {0, -h}, {0, 31}, {INT_MAX - 3, 0}, {INT_MIN, INT_MIN}, {0, INT_MAX - 3}}) {
+        ASSERT_TRUE(b.DrawText(word.c_str(), x, y));
+        EXPECT_EQ(Ink(b, 0x808080).right, -1) << x << "," << y;
+    }
+    // Its last letters, just inside the left edge.
+    ASSERT_TRUE(b.DrawText(word.c_str(), 30 - w, 2));
+    const ORect ink = Ink(b, 0x808080);
+    EXPECT_EQ(ink.left, 0);
+    EXPECT_EQ(ink.right, 30);
 }

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdlib>
+#include <limits>
 #include <map>
 #include <memory>
 #include <string>
@@ -35,6 +36,13 @@ struct Glyph {
     std::vector<uint8_t> alpha;
 };
 
+// The rendered glyphs of every font together: past this they are all dropped and made again as they are
+// needed, so a text stepping through every size and style cannot pile up gigabytes. The game's own screens
+// need well under a megabyte.
+constexpr size_t kMaxGlyphBytes = size_t{64} << 20;
+size_t gGlyphBytes = 0;
+void DropAllGlyphs();
+
 struct Font {
     TTF_Font* ttf = nullptr;
     int height = 0;
@@ -57,6 +65,13 @@ struct Font {
         SDL_Surface* argb = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0);
         SDL_FreeSurface(s);
         if (!argb) return g;
+        const size_t bytes = static_cast<size_t>(argb->w) * static_cast<size_t>(argb->h);
+        if (gGlyphBytes + bytes > kMaxGlyphBytes) {
+            DropAllGlyphs();
+            g.ready = true;
+            g.advance = adv;
+        }
+        gGlyphBytes += bytes;
         SDL_LockSurface(argb);
         g.w = argb->w, g.h = argb->h;
         g.alpha.resize(static_cast<size_t>(g.w) * g.h);
@@ -151,6 +166,14 @@ class FontCache {
         return path;
     }
 
+  public:
+    void DropGlyphs() {
+        for (auto& [key, font] : fonts_)
+            if (font) font->glyphs = {};
+        gGlyphBytes = 0;
+    }
+
+  private:
     bool ready_ = false;
     bool fcReady_ = false;
     bool noFontsReported_ = false;
@@ -162,17 +185,28 @@ FontCache& Cache() {
     return cache;
 }
 
+void DropAllGlyphs() {
+    Cache().DropGlyphs();
+}
+
+}  // namespace
+
+namespace {
+
+// What is measured and drawn: up to the first zero byte, and no more than kMaxTextLetters letters.
+std::string_view Drawable(std::string_view text) {
+    text = text.substr(0, std::min(text.find('\0'), kMaxTextLetters));
+    return text;
+}
+
 }  // namespace
 
 bool MeasureText(const FontDesc& font, std::string_view text, int& width, int& height) {
     Font* f = Cache().Get(font);
     if (!f) return false;
-    int w = 0;
-    for (unsigned char c : text) {
-        if (c == 0) break;
-        w += f->Get(c).advance;
-    }
-    width = w;
+    int64_t w = 0;
+    for (unsigned char c : Drawable(text)) w += f->Get(c).advance;
+    width = static_cast<int>(std::clamp<int64_t>(w, 0, std::numeric_limits<int>::max()));
     height = f->height;
     return true;
 }
@@ -181,44 +215,61 @@ bool DrawText(const FontDesc& font, uint32_t color, uint32_t background, std::st
               const TextTarget& t, int x, int y) {
     Font* f = Cache().Get(font);
     if (!f || !t.bits) return false;
+    text = Drawable(text);
     int width = 0, height = 0;
     MeasureText(font, text, width, height);
 
-    // View row g is memory row viewHeight - g; only rows and columns inside the target are touched.
-    auto pixel = [&](int px, int py) -> uint8_t* {
-        if (px < 0 || px >= t.columns) return nullptr;
-        const int mem = t.viewHeight - py;
-        if (mem < 0 || mem >= t.rows) return nullptr;
-        return t.bits + static_cast<ptrdiff_t>(mem) * t.stride + static_cast<ptrdiff_t>(px) * 3;
+    // View row g is memory row viewHeight - g. Everything is cut to the view rows and columns the target
+    // has before any pixel is walked, so text far off the canvas costs nothing.
+    const int64_t top = int64_t{t.viewHeight} - t.rows + 1, bottom = int64_t{t.viewHeight} + 1;
+    struct Span {
+        int64_t from, to;  // view coordinates, to exclusive
+    };
+    auto cut = [](int64_t from, int64_t to, int64_t lo, int64_t hi) {
+        return Span{std::max(from, lo), std::min(to, hi)};
+    };
+    auto pixel = [&](int64_t px, int64_t py) {
+        return t.bits + static_cast<ptrdiff_t>(t.viewHeight - py) * t.stride + static_cast<ptrdiff_t>(px) * 3;
     };
     const uint8_t bg[3] = {static_cast<uint8_t>(background), static_cast<uint8_t>(background >> 8),
                            static_cast<uint8_t>(background >> 16)};
     const uint8_t fg[3] = {static_cast<uint8_t>(color), static_cast<uint8_t>(color >> 8),
                            static_cast<uint8_t>(color >> 16)};
-    for (int yy = 0; yy < height; ++yy)
-        for (int xx = 0; xx < width; ++xx)
-            if (uint8_t* p = pixel(x + xx, y + yy)) p[0] = bg[0], p[1] = bg[1], p[2] = bg[2];
-
-    auto ink = [&](int px, int py, int a) {
-        uint8_t* p = pixel(px, py);
-        if (!p || a <= 0) return;
-        for (int c = 0; c < 3; ++c) p[c] = static_cast<uint8_t>((fg[c] * a + p[c] * (255 - a) + 127) / 255);
+    // Blends ink into the part of the w x h box at (bx, by) that lies on the target; alpha(i, j) per pixel.
+    auto blend = [&](int64_t bx, int64_t by, int64_t w, int64_t h, auto alpha) {
+        const Span cols = cut(bx, bx + w, 0, t.columns), rows = cut(by, by + h, top, bottom);
+        for (int64_t py = rows.from; py < rows.to; ++py)
+            for (int64_t px = cols.from; px < cols.to; ++px) {
+                const int a = alpha(px - bx, py - by);
+                if (a <= 0) continue;
+                uint8_t* p = pixel(px, py);
+                for (int c = 0; c < 3; ++c)
+                    p[c] = static_cast<uint8_t>((fg[c] * a + p[c] * (255 - a) + 127) / 255);
+            }
     };
-    int pen = x;
+
+    const Span cols = cut(x, int64_t{x} + width, 0, t.columns),
+               rows = cut(y, int64_t{y} + height, top, bottom);
+    for (int64_t py = rows.from; py < rows.to; ++py)
+        for (int64_t px = cols.from; px < cols.to; ++px) {
+            uint8_t* p = pixel(px, py);
+            p[0] = bg[0], p[1] = bg[1], p[2] = bg[2];
+        }
+
+    int64_t pen = x;
     for (unsigned char c : text) {
-        if (c == 0) break;
+        if (pen >= t.columns) break;
         const Glyph& g = f->Get(c);
-        for (int gy = 0; gy < g.h; ++gy)
-            for (int gx = 0; gx < g.w; ++gx)
-                ink(pen + gx, y + gy, g.alpha[static_cast<size_t>(gy) * g.w + gx]);
+        if (pen + g.w > 0)
+            blend(pen, y, g.w, g.h,
+                  [&g](int64_t gx, int64_t gy) { return g.alpha[static_cast<size_t>(gy * g.w + gx)]; });
         pen += g.advance;
     }
     if (font.underline && width > 0) {
         // One line a little below the baseline, as thick as the face suggests.
         const int thick = std::max(1, f->height / 16);
-        const int top = std::min(TTF_FontAscent(f->ttf) + std::max(1, f->height / 12), height - thick);
-        for (int k = 0; k < thick; ++k)
-            for (int xx = 0; xx < width; ++xx) ink(x + xx, y + top + k, 255);
+        const int under = std::min(TTF_FontAscent(f->ttf) + std::max(1, f->height / 12), height - thick);
+        blend(x, int64_t{y} + under, width, thick, [](int64_t, int64_t) { return 255; });
     }
     return true;
 }

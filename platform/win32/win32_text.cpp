@@ -72,8 +72,7 @@ FontCache& Cache() {
 }
 
 std::string_view UpToNul(std::string_view text) {
-    const size_t nul = text.find('\0');
-    return nul == std::string_view::npos ? text : text.substr(0, nul);
+    return text.substr(0, std::min(text.find('\0'), kMaxTextLetters));
 }
 
 bool Extent(GdiFont* f, std::string_view text, int& width) {
