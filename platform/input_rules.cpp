@@ -21,4 +21,14 @@ int ControlCharFor(int key, int mods) {
     return 0;
 }
 
+int KeypadKeyFor(int key, bool numLock) {
+    if (numLock) return key;
+    // Numpad0..Numpad9, in order.
+    static constexpr int kNavigation[] = {vk::Insert, vk::End,   vk::Down, vk::Next, vk::Left,
+                                          vk::Clear,  vk::Right, vk::Home, vk::Up,   vk::Prior};
+    if (key >= vk::Numpad0 && key <= vk::Numpad0 + 9) return kNavigation[key - vk::Numpad0];
+    if (key == vk::Decimal) return vk::Delete;
+    return key;
+}
+
 }  // namespace platform

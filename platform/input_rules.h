@@ -8,4 +8,8 @@ namespace platform {
 // Ctrl+letter 1..26. Returns 0 when the key produces none of these.
 int ControlCharFor(int vkCode, int modifiers);
 
+// A keypad key as Windows reports it: with NumLock off the digit and decimal keys are the navigation keys
+// printed on them (Numpad4 is Left, Decimal is Delete, Numpad5 is Clear). Other keys pass unchanged.
+int KeypadKeyFor(int vkCode, bool numLock);
+
 }  // namespace platform

@@ -56,7 +56,9 @@ CHoneyComb::CHoneyComb(OEngine* screen, std::vector<OClip*> cellPictures, std::v
       config_(config),
       markerCount_(markers) {
     if (!random) {
-        rules::StdRandomSource::Instance().SeedFromClock(platform::NowMs());
+        // The system's clock, not the program's: the first board comes at almost the same moment of every
+        // run.
+        rules::StdRandomSource::Instance().SeedFromClock(platform::SystemMs());
         random = &rules::StdRandomSource::Instance();
     }
     rules::BoardConfig bc;

@@ -1,6 +1,7 @@
 // Whole-program flows: the real main window, start-up and game screen on the headless back end, driven by
 // 30 ms ticks and injected input, in a temporary folder that links the generated game data.
 #include "app/game/game_flow_fixture.h"
+#include "rules/random_source.h"
 
 namespace {
 
@@ -86,6 +87,23 @@ TEST_F(GameFlow, AKeyEndsTheDemonstrationAndThePlayersBoardComesBack) {
     EXPECT_EQ(gGame->leftDemoLabel, nullptr);
     EXPECT_EQ(BoardText(), player);
     EXPECT_FALSE(gGame->Board()->IsComputer(0));
+}
+
+TEST_F(GameFlow, StartsAtTheSameMomentWithOtherSystemClocksDealOtherBoards) {
+    // Each start at virtual time 0, as a fresh process: the generator has no seed of a previous start.
+    auto firstBoard = [&](uint32_t systemMs) {
+        headless::SetTime(0);
+        headless::SetSystemTime(systemMs);
+        rules::StdRandomSource::Instance().SeedFromClock(1);
+        Start();
+        const std::string board = BoardText();
+        EXPECT_EQ(Close(), 0);
+        return board;
+    };
+    const std::string a = firstBoard(86'400'000), b = firstBoard(86'400'000 + 7919),
+                      c = firstBoard(86'400'000);
+    EXPECT_NE(a, b);
+    EXPECT_EQ(a, c);  // the system clock is what differs, nothing else
 }
 
 TEST_F(GameFlow, TheTopStripDragsTheWindow) {

@@ -20,6 +20,7 @@ struct Timed {
 
 struct State {
     uint32_t now = 0;
+    uint32_t systemOffset = 0;
     uint64_t seq = 0;
     std::deque<Timed> queue;
     Framebuffer fb;
@@ -56,6 +57,9 @@ void SetTime(uint32_t ms) {
 }
 void AdvanceTime(uint32_t ms) {
     S().now += ms;
+}
+void SetSystemTime(uint32_t ms) {
+    S().systemOffset = ms - S().now;
 }
 
 void PushEvent(const platform::Event& e, uint32_t at) {
@@ -215,6 +219,10 @@ namespace platform {
 
 uint32_t NowMs() {
     return headless::S().now;
+}
+
+uint32_t SystemMs() {
+    return headless::S().now + headless::S().systemOffset;
 }
 
 bool PollEvent(Event& e) {

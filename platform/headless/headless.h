@@ -14,6 +14,9 @@ void Reset();
 
 void SetTime(uint32_t ms);
 void AdvanceTime(uint32_t ms);
+// Sets what the system clock (platform::SystemMs) reads now; it then runs with the virtual clock. After
+// Reset it reads the same as the virtual clock.
+void SetSystemTime(uint32_t ms);
 
 // Queues an event that becomes visible when the clock reaches atMs (now when in the past).
 void PushEvent(const platform::Event& e, uint32_t atMs = 0);

@@ -27,6 +27,7 @@ namespace platform {
 namespace {
 
 class SdlWindow;
+void Translate(const SDL_Event& ev);
 
 struct Backend {
     bool videoReady = false;
@@ -204,10 +205,24 @@ class SdlWindow final : public Window {
 
     void SetGeometry(int x, int y, int w, int h) override {
         if (!win_) return;
-        if (w > 0 && h > 0 && (w != width_ || h != height_)) {
-            width_ = w, height_ = h;
-            SDL_SetWindowSize(win_, w, h);
-            MakeFramebuffer();
+        if (w > 0 && h > 0) {
+            if (w != width_ || h != height_) {
+                width_ = w, height_ = h;
+                MakeFramebuffer();
+            }
+            // Compared with the window's own size, not ours: leaving full screen without a window manager
+            // can leave the window at the desktop's size while we still hold the old one.
+            int ww = 0, wh = 0;
+            SDL_GetWindowSize(win_, &ww, &wh);
+            if (ww != w || wh != h) SDL_SetWindowSize(win_, w, h);
+        }
+        int wx = 0, wy = 0;
+        SDL_GetWindowPosition(win_, &wx, &wy);
+        if (wx != x || wy != y) {
+            // Motion already reported was relative to the old place: take it in before the move.
+            SDL_PumpEvents();
+            SDL_Event ev;
+            while (SDL_PeepEvents(&ev, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) Translate(ev);
         }
         SDL_SetWindowPosition(win_, x, y);
         SDL_ShowWindow(win_);
@@ -237,12 +252,27 @@ class SdlWindow final : public Window {
         }
     }
 
+    // The pointer comes from our own motion events: the global query can stay stale while a button is held
+    // with synthetic (XTEST) input, and a drag would then not follow.
     void GetCursorPos(int& x, int& y) override {
-        int gx = 0, gy = 0, wx = 0, wy = 0;
-        SDL_GetGlobalMouseState(&gx, &gy);
+        int gx = pointerX_, gy = pointerY_, wx = 0, wy = 0;
+        if (!pointerKnown_) SDL_GetGlobalMouseState(&gx, &gy);
         if (win_) SDL_GetWindowPosition(win_, &wx, &wy);
         x = gx - wx, y = gy - wy;
         MapPoint(x, y);
+    }
+
+    // A pointer position in window coordinates from an event, kept in screen coordinates so that it stays
+    // right when we move the window under a resting pointer.
+    void TrackPointer(int x, int y) {
+        int wx = 0, wy = 0;
+        if (win_) SDL_GetWindowPosition(win_, &wx, &wy);
+        pointerX_ = wx + x, pointerY_ = wy + y;
+        pointerKnown_ = true;
+    }
+    // Outside the window with no button held no motion reaches us: ask the system instead.
+    void PointerLeft() {
+        if (SDL_GetMouseState(nullptr, nullptr) == 0) pointerKnown_ = false;
     }
 
     void GetScreenSize(int& w, int& h) override {
@@ -419,6 +449,8 @@ class SdlWindow final : public Window {
     int width_ = 0, height_ = 0, oldW_ = 0, oldH_ = 0;
     uint32_t background_ = 0;
     Box dirty_;
+    bool pointerKnown_ = false;
+    int pointerX_ = 0, pointerY_ = 0;
 };
 
 void Push(EventType type, int x = 0, int y = 0) {
@@ -470,6 +502,9 @@ void Translate(const SDL_Event& ev) {
                     B().queue.push_back(e);
                     break;
                 }
+                case SDL_WINDOWEVENT_LEAVE:
+                    if (w) w->PointerLeft();
+                    break;
                 case SDL_WINDOWEVENT_SHOWN:
                 case SDL_WINDOWEVENT_EXPOSED:
                     if (w) w->MarkDirty();
@@ -490,7 +525,8 @@ void Translate(const SDL_Event& ev) {
             break;
         case SDL_KEYDOWN:
         case SDL_KEYUP: {
-            const int key = VirtualKey(ev.key.keysym.sym);
+            // SDL names keypad keys by their digit whatever NumLock says.
+            const int key = KeypadKeyFor(VirtualKey(ev.key.keysym.sym), (ev.key.keysym.mod & KMOD_NUM) != 0);
             if (!key) break;
             const int mods = ModBits(static_cast<SDL_Keymod>(ev.key.keysym.mod));
             const bool down = ev.type == SDL_KEYDOWN;
@@ -512,14 +548,20 @@ void Translate(const SDL_Event& ev) {
         }
         case SDL_MOUSEMOTION: {
             int x = ev.motion.x, y = ev.motion.y;
-            if (w) w->MapPoint(x, y);
+            if (w) {
+                w->TrackPointer(x, y);
+                w->MapPoint(x, y);
+            }
             if (x >= 0 && y >= 0 && x < cw && y < ch) Push(EventType::MouseMove, x, y);
             break;
         }
         case SDL_MOUSEBUTTONDOWN: {
             const bool dbl = ev.button.clicks >= 2 && ev.button.clicks % 2 == 0;
             int x = ev.button.x, y = ev.button.y;
-            if (w) w->MapPoint(x, y);
+            if (w) {
+                w->TrackPointer(x, y);
+                w->MapPoint(x, y);
+            }
             x = clampX(x), y = clampY(y);
             if (ev.button.button == SDL_BUTTON_LEFT) {
                 Push(dbl ? EventType::LButtonDblClk : EventType::LButtonDown, x, y);
@@ -531,7 +573,10 @@ void Translate(const SDL_Event& ev) {
         }
         case SDL_MOUSEBUTTONUP: {
             int x = ev.button.x, y = ev.button.y;
-            if (w) w->MapPoint(x, y);
+            if (w) {
+                w->TrackPointer(x, y);
+                w->MapPoint(x, y);
+            }
             x = clampX(x), y = clampY(y);
             if (ev.button.button == SDL_BUTTON_LEFT) Push(EventType::LButtonUp, x, y);
             if (ev.button.button == SDL_BUTTON_RIGHT) Push(EventType::RButtonUp, x, y);
@@ -546,6 +591,15 @@ void Translate(const SDL_Event& ev) {
 
 uint32_t NowMs() {
     return SDL_GetTicks();
+}
+
+uint32_t SystemMs() {
+    timespec ts{};
+#ifdef CLOCK_BOOTTIME
+    if (clock_gettime(CLOCK_BOOTTIME, &ts) != 0)
+#endif
+        clock_gettime(CLOCK_REALTIME, &ts);
+    return static_cast<uint32_t>(static_cast<uint64_t>(ts.tv_sec) * 1000 + ts.tv_nsec / 1000000);
 }
 
 bool PollEvent(Event& e) {

@@ -442,6 +442,10 @@ uint32_t NowMs() {
     return timeGetTime() - B().start;
 }
 
+uint32_t SystemMs() {
+    return timeGetTime();
+}
+
 bool PollEvent(Event& e) {
     auto& q = B().queue;
     MSG msg;
