@@ -20,6 +20,7 @@
 #include "platform/keys.h"
 #include "platform/sdl/close_signals.h"
 #include "platform/sdl/x11_errors.h"
+#include "platform/sdl/x11_pointer.h"
 #include "platform/ttf/codepage.h"
 #include "platform/window.h"
 
@@ -54,7 +55,10 @@ struct Backend {
             return false;
         }
         // X has its own shared-memory window surface; other drivers need SDL's texture-backed one.
-        if (driver && std::strcmp(driver, "x11") == 0) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+        if (std::strcmp(driver, "x11") == 0) {
+            SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+            sdl::EnableX11Events();
+        }
         videoReady = true;
         return true;
     }
@@ -265,10 +269,16 @@ class SdlWindow final : public Window {
     // A pointer position in window coordinates from an event, kept in screen coordinates so that it stays
     // right when we move the window under a resting pointer.
     void TrackPointer(int x, int y) {
+        if (screenPointer_) return;
         int wx = 0, wy = 0;
         if (win_) SDL_GetWindowPosition(win_, &wx, &wy);
         pointerX_ = wx + x, pointerY_ = wy + y;
         pointerKnown_ = true;
+    }
+    // Where the window system tells the screen position itself (X), that is taken instead.
+    void SetScreenPointer(int x, int y) {
+        pointerX_ = x, pointerY_ = y;
+        pointerKnown_ = screenPointer_ = true;
     }
     // Outside the window with no button held no motion reaches us: ask the system instead.
     void PointerLeft() {
@@ -449,7 +459,7 @@ class SdlWindow final : public Window {
     int width_ = 0, height_ = 0, oldW_ = 0, oldH_ = 0;
     uint32_t background_ = 0;
     Box dirty_;
-    bool pointerKnown_ = false;
+    bool pointerKnown_ = false, screenPointer_ = false;
     int pointerX_ = 0, pointerY_ = 0;
 };
 
@@ -489,6 +499,11 @@ void Translate(const SDL_Event& ev) {
         case SDL_QUIT:
             PushClose();
             break;
+        case SDL_SYSWMEVENT: {
+            int x = 0, y = 0;
+            if (w && sdl::X11PointerOnScreen(ev, x, y)) w->SetScreenPointer(x, y);
+            break;
+        }
         case SDL_WINDOWEVENT:
             switch (ev.window.event) {
                 case SDL_WINDOWEVENT_CLOSE:

@@ -1,0 +1,104 @@
+#!/usr/bin/env bash
+# The pointer as a player moves it with synthetic (XTEST) input in a real X server: the help's scroll thumb
+# drags its text, after full screen is entered and left a click still lands where it was aimed (the help
+# button opens the help), and the top strip drags the window three times running.
+# The screen is only a little larger than the window: without a window manager full screen keeps the
+# window's size while the picture is scaled to the screen, and the full-screen button must stay inside it.
+# Usage: xvfb_pointer.sh GAME DATA_DIR OUT_DIR [WINDOW_MANAGER]
+set -euo pipefail
+game=$(readlink -f "$1")
+data=$(readlink -f "$2")
+out=$3
+wm=${4:-}
+mkdir -p "$out"
+out=$(readlink -f "$out")
+run=$(mktemp -d)
+trap 'rm -rf "$run"' EXIT
+for f in clp wav music vrel.cfg help.dat; do ln -s "$data/$f" "$run/$f"; done
+export GAME="$game" OUT="$out" WM="$wm" SDL_AUDIODRIVER=dummy
+cd "$run"
+xvfb-run -a -s "-screen 0 850x638x24" bash -euo pipefail -c '
+  if [ -n "$WM" ]; then "$WM" > "$OUT/wm.log" 2>&1 & sleep 1; fi
+  "$GAME" > "$OUT/game.log" 2>&1 &
+  pid=$!
+  fail() { echo "$1"; kill $pid 2>/dev/null || true; exit 1; }
+  wid=$(timeout 20 xdotool search --sync --onlyvisible --name "^Glimmerhold$" | head -n 1)
+  [ -n "$wid" ] || fail "no window"
+  geometry() { eval "$(xdotool getwindowgeometry --shell "$wid")"; }
+  for _ in $(seq 200); do
+    geometry
+    [ "$WIDTH" = 800 ] && [ "$HEIGHT" = 600 ] && break
+    sleep 0.1
+  done
+  [ "$WIDTH" = 800 ] && [ "$HEIGHT" = 600 ] || fail "no game screen"
+  sleep 1
+  # Presses at (x, y) of the window, moves the pointer by (dx, dy) in two steps, releases. The second step
+  # puts the pointer at the same place in the window as the first when a drag moves the window.
+  drag() {
+    geometry
+    xdotool mousemove $((X + $1)) $((Y + $2)) sleep 0.2 mousedown 1 sleep 0.2 \
+      mousemove $((X + $1 + $3 / 2)) $((Y + $2 + $4 / 2)) sleep 0.3 \
+      mousemove $((X + $1 + $3)) $((Y + $2 + $4)) sleep 0.3 mouseup 1
+    sleep 0.3
+  }
+  # Pixels that differ between two screenshots in a block of the window (w h x y).
+  differ() {
+    compare -metric AE -crop "$3x$4+$((X + $5))+$((Y + $6))" "$1" "$2" null: 2>&1 || true
+  }
+
+  # The help first, while the window sits where it opened and the whole dialog is on the screen.
+  xdotool windowfocus "$wid" 2>/dev/null || true
+  xdotool key F1
+  sleep 1.5
+  geometry
+  import -window root "$OUT/help_top.png"
+  drag 633 140 0 150
+  import -window root "$OUT/help_dragged.png"
+  text=$(differ "$OUT/help_top.png" "$OUT/help_dragged.png" 480 400 140 100)
+  thumb=$(differ "$OUT/help_top.png" "$OUT/help_dragged.png" 12 20 627 280)
+  echo "help: $text pixels of text and $thumb of the track under the released pointer changed"
+  case "$text" in 0|"") fail "the help text did not scroll";; esac
+  case "$thumb" in 0|"") fail "the thumb did not follow the pointer";; esac
+  xdotool key Escape
+  sleep 1
+
+  # Full screen and back by its button (731..755 x 9..31, below the strip), then a click on the help button.
+  geometry
+  xdotool mousemove $((X + 735)) $((Y + 20)) click 1
+  sleep 1.5
+  geometry
+  echo "full screen: $X,$Y ${WIDTH}x$HEIGHT"
+  import -window root "$OUT/full_screen.png"
+  # The picture is scaled to the screen (850 / 800), whatever the window itself became.
+  xdotool mousemove $((X + 735 * 850 / 800)) $((Y + 20 * 850 / 800)) click 1
+  sleep 1.5
+  geometry
+  echo "back in a window: $X,$Y ${WIDTH}x$HEIGHT"
+  import -window root "$OUT/windowed.png"
+  xdotool mousemove $((X + 687)) $((Y + 20)) click 1
+  sleep 1.5
+  import -window root "$OUT/help_again.png"
+  shown=$(differ "$OUT/windowed.png" "$OUT/help_again.png" 400 300 200 150)
+  echo "help button: $shown pixels changed"
+  case "$shown" in 0|"") fail "the click after full screen went elsewhere";; esac
+  xdotool key Escape
+  sleep 0.5
+
+  # The strip, three drags running: each moves the window by what the pointer moved.
+  for step in 1 2 3; do
+    geometry
+    x0=$X y0=$Y
+    drag 200 5 60 30
+    geometry
+    echo "drag $step: window from $x0,$y0 to $X,$Y"
+    [ "$X" = $((x0 + 60)) ] && [ "$Y" = $((y0 + 30)) ] || fail "the window did not follow the pointer"
+  done
+
+  xdotool windowfocus "$wid" 2>/dev/null || true
+  xdotool key --clearmodifiers alt+F4
+  for _ in $(seq 100); do kill -0 $pid 2>/dev/null || break; sleep 0.1; done
+  kill -0 $pid 2>/dev/null && fail "still running after Alt+F4"
+  rc=0; wait $pid || rc=$?
+  echo "exit code $rc"
+  exit $rc
+'
