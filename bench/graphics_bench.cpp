@@ -82,4 +82,14 @@ void BM_DrawLine60(benchmark::State& state) {
 }
 BENCHMARK(BM_DrawLine60);
 
+// A word of 200,000 letters at the largest size the markup allows, starting on a help-sized canvas.
+void BM_DrawLongWord128(benchmark::State& state) {
+    InitTextDefaults();
+    gTextStyle.size = 128;
+    OBitmap canvas(400, 300);
+    const std::string word(200'000, 'W');
+    for (auto _ : state) canvas.DrawText(word.c_str(), 4, 10);
+}
+BENCHMARK(BM_DrawLongWord128)->Unit(benchmark::kMillisecond);
+
 }  // namespace
