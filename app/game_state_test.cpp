@@ -10,6 +10,7 @@
 #include "engine/cipher/crc32.h"
 #include "engine/cipher/enciphered_file.h"
 #include "engine/cipher/keys.h"
+#include "engine/file/replace_file.h"
 
 namespace {
 

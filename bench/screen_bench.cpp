@@ -7,10 +7,10 @@
 #include <string>
 
 #include "engine/clip/clip.h"
+#include "engine/clip/clip_writer.h"
 #include "engine/screen/engine.h"
 #include "engine/window/window.h"
 #include "platform/headless/headless.h"
-#include "tools/cliplib/clip_writer.h"
 
 namespace {
 

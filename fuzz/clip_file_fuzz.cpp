@@ -12,7 +12,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         const ClipJpegCodec real = DefaultClipJpegCodec(), fake = fakejpeg::Codec();
         ClipJpegCodec both = real;
         both.decipher = [real, fake](const uint8_t* in, size_t n, uint8_t* out, size_t room,
-                                     std::string_view key) {
+                                     const DesKey& key) {
             const size_t plain = real.decipher(in, n, out, room, key);
             return plain ? plain : fake.decipher(in, n, out, room, key);
         };

@@ -14,10 +14,10 @@
 #include "engine/cipher/keys.h"
 #include "engine/clip/clip.h"
 #include "engine/clip/clip_codec.h"
+#include "engine/clip/clip_writer.h"
 #include "engine/clip/fake_jpeg_codec.h"
 #include "engine/document/config.h"
 #include "engine/graphics/jpeg.h"
-#include "tools/cliplib/clip_writer.h"
 
 namespace fs = std::filesystem;
 using cliplib::ClipWriter;

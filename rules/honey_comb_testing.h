@@ -3,19 +3,19 @@
 // folder, a configuration section, and a way to read back which picture and frame a clip shows.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
 
 #include <unistd.h>
 
+#include "engine/clip/clip_writer.h"
 #include "engine/document/config.h"
 #include "rules/board_config.h"
 #include "rules/board_pictures.h"
 #include "rules/test_boards.h"
-#include "tools/cliplib/clip_writer.h"
 
 namespace boardtest {
 

@@ -11,10 +11,10 @@
 #include <vector>
 
 #include "engine/clip/clip_testing.h"
+#include "engine/clip/clip_writer.h"
 #include "engine/graphics/jpeg.h"
 #include "toolkit/data_path.h"
 #include "toolkit/text_testing.h"
-#include "tools/cliplib/clip_writer.h"
 
 namespace {
 

@@ -10,9 +10,9 @@
 
 #include <unistd.h>
 
+#include "engine/clip/clip_writer.h"
 #include "platform/headless/headless.h"
 #include "toolkit/sound_hooks.h"
-#include "tools/cliplib/clip_writer.h"
 
 namespace {
 

@@ -90,7 +90,9 @@ TEST_P(GameUnderFaults, SavesFailQuietlyTheGameGoesOnTheLastDocumentComesBack) {
         EXPECT_TRUE(gGame->MovesMade() >= moves + 4 || gGame->Board()->IsGameOver());
         EXPECT_EQ(Close(), 0);  // the shutdown's save fails too, unreported
         EXPECT_EQ(ReadBytes("vrel.dat"), before);
-        EXPECT_FALSE(fs::exists("vrel.dat.tmp"));
+        // Saves write under a name of their own each time: no temp file of any of them is left.
+        for (const fs::directory_entry& e : fs::directory_iterator("."))
+            EXPECT_NE(e.path().extension(), ".tmp") << e.path() << " left behind";
     }
     Start();
     EXPECT_TRUE(gGame->Autosave);

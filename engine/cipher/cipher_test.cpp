@@ -11,6 +11,7 @@
 #include "engine/cipher/des.h"
 #include "engine/cipher/enciphered_file.h"
 #include "engine/cipher/keys.h"
+#include "engine/file/replace_file.h"
 
 namespace {
 

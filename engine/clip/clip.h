@@ -4,19 +4,10 @@
 #include <memory>
 #include <vector>
 
+#include "engine/clip/clip_format.h"  // the frame-script actions
 #include "engine/graphics/bitmap.h"
 
 class DibSection;
-
-// Frame-script actions carried by each frame's bitmap.
-enum FrameAction : int {
-    kFrameNext = 0,
-    kFrameStop = 1,
-    kFrameExpire = 2,
-    kFrameGoto = 3,
-    kFrameGotoStop = 4,
-    kFrameEvent = 5,
-};
 
 // Where and how a clip's current image was last drawn; kept by the screen's redraw.
 struct TRedrawRecord {

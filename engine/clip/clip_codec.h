@@ -4,14 +4,15 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
-#include <string>
-#include <string_view>
+
+#include "engine/cipher/des.h"
 
 class OBitmap;
 
 struct ClipJpegCodec {
-    // Deciphers n stored bytes into out (room for n + 10 bytes); returns the plain length, 0 on failure.
-    std::function<size_t(const uint8_t* stored, size_t n, uint8_t* out, size_t room, std::string_view key)>
+    // Deciphers n stored bytes under the key (kClipFrameKey) into out (room for n + 10 bytes); returns the
+    // plain length, 0 on failure.
+    std::function<size_t(const uint8_t* stored, size_t n, uint8_t* out, size_t room, const DesKey& key)>
         decipher;
     // Decodes a JPEG stream into the bitmap, re-creating it at the stream's size when that differs.
     std::function<bool(OBitmap& bitmap, const uint8_t* jpeg, size_t n)> decode;
@@ -20,8 +21,3 @@ struct ClipJpegCodec {
 ClipJpegCodec DefaultClipJpegCodec();
 void SetClipJpegCodec(ClipJpegCodec codec);
 const ClipJpegCodec& GetClipJpegCodec();
-
-// The key clip frames are enciphered under: a build setting that the data files must match.
-inline constexpr std::string_view kDefaultClipFrameKey = "MuroLeaf";
-void SetClipFrameKey(std::string key);
-const std::string& GetClipFrameKey();

@@ -29,23 +29,9 @@ int64_t PixelBytes(int64_t w, int64_t h, bool mask) {
     return w * h * (mask ? 4 : 3);
 }
 
-static_assert(KeyFromText(kDefaultClipFrameKey) == kClipFrameKey,
-              "clip frames and the data files share one key");
-
-DesKey KeyOf(std::string_view text) {
-    DesKey key{};
-    for (size_t i = 0; i < key.size() && i < text.size(); ++i) key[i] = static_cast<uint8_t>(text[i]);
-    return key;
-}
-
 ClipJpegCodec& Codec() {
     static ClipJpegCodec codec = DefaultClipJpegCodec();
     return codec;
-}
-
-std::string& FrameKey() {
-    static std::string key{kDefaultClipFrameKey};
-    return key;
 }
 
 class ByteReader {
@@ -80,7 +66,7 @@ class ByteReader {
 void ApplyFrameKey(OBitmap& b, int32_t key) {
     if (key >= 0 && key <= 0xFFFFFF)
         b.SetColorKey(key);
-    else if (key == -1 || key > 0xFFFFFF)
+    else if (key == kFrameKeyTopLeft || key > 0xFFFFFF)
         b.SetColorKey(-1);  // the top-left pixel
     else
         b.colorKey = -1;  // no key
@@ -96,7 +82,7 @@ bool ReadJpeg(ByteReader& in, OBitmap& bitmap, uint32_t w, uint32_t h, bool mask
     const size_t room = size_t{stored} + 10;
     std::unique_ptr<uint8_t[]> out(new (std::nothrow) uint8_t[room]());
     if (!out) return false;
-    const size_t got = codec.decipher(bytes, stored, out.get(), room, FrameKey());
+    const size_t got = codec.decipher(bytes, stored, out.get(), room, kClipFrameKey);
     if (got == 0 || got != plain || got > room) return false;
     if (!codec.decode(bitmap, out.get(), got) || !bitmap.HasPixels()) return false;
     // A mask is read at the record's size and indexed at the bitmap's, so the two must agree.
@@ -127,9 +113,8 @@ bool ReadMask(ByteReader& in, OBitmap& bitmap) {
 
 ClipJpegCodec DefaultClipJpegCodec() {
     ClipJpegCodec c;
-    c.decipher = [](const uint8_t* stored, size_t n, uint8_t* out, size_t room,
-                    std::string_view key) -> size_t {
-        const DecipherResult r = DesDecryptBuffer({stored, n}, {out, room}, KeyOf(key));
+    c.decipher = [](const uint8_t* stored, size_t n, uint8_t* out, size_t room, const DesKey& key) -> size_t {
+        const DecipherResult r = DesDecryptBuffer({stored, n}, {out, room}, key);
         return r.ok() ? r.length : 0;
     };
     c.decode = [](OBitmap& bitmap, const uint8_t* jpeg, size_t n) { return LoadJpegMemory(bitmap, jpeg, n); };
@@ -141,12 +126,6 @@ void SetClipJpegCodec(ClipJpegCodec codec) {
 }
 const ClipJpegCodec& GetClipJpegCodec() {
     return Codec();
-}
-void SetClipFrameKey(std::string key) {
-    FrameKey() = std::move(key);
-}
-const std::string& GetClipFrameKey() {
-    return FrameKey();
 }
 
 bool OClip::LoadFromFile(const char* path) {

@@ -10,10 +10,10 @@
 #include "engine/clip/clip.h"
 #include "engine/clip/clip_codec.h"
 #include "engine/clip/clip_format.h"
+#include "engine/clip/clip_writer.h"
 #include "engine/clip/fake_jpeg_codec.h"
 #include "engine/graphics/dib_section.h"
 #include "engine/graphics/jpeg.h"
-#include "tools/cliplib/clip_writer.h"
 
 using cliplib::ClipFrame;
 using cliplib::ClipWriter;

@@ -2,6 +2,20 @@
 // Layout of clip files (".clp"), little-endian throughout; shared by the reader and the writer.
 #include <cstdint>
 
+// Frame-script actions carried by each frame.
+enum FrameAction : int32_t {
+    kFrameNext = 0,
+    kFrameStop = 1,
+    kFrameExpire = 2,
+    kFrameGoto = 3,
+    kFrameGotoStop = 4,
+    kFrameEvent = 5,
+};
+
+// A frame's colour key: 0xRRGGBB, or one of these.
+inline constexpr int32_t kFrameKeyTopLeft = -1;
+inline constexpr int32_t kFrameKeyNone = -2;
+
 namespace clipfile {
 
 inline constexpr char kSignature[12] = {'t', 'e', 's', 's', 'm', 'a', 'r', 'k', ' ', 'c', 'l', 'p'};

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/cipher/keys.h"
 #include "engine/clip/clip_codec.h"
 #include "engine/graphics/bitmap.h"
 
@@ -12,7 +13,7 @@ namespace fakejpeg {
 
 inline std::vector<uint8_t> Encipher(const std::vector<uint8_t>& plain) {
     std::vector<uint8_t> out = plain;
-    const std::string& key = GetClipFrameKey();
+    const DesKey& key = kClipFrameKey;
     for (size_t i = 0; i < out.size(); ++i) out[i] ^= static_cast<uint8_t>(key[i % key.size()]);
     return out;
 }
@@ -30,8 +31,8 @@ inline uint32_t Le32(const uint8_t* p) {
 
 inline ClipJpegCodec Codec() {
     ClipJpegCodec c;
-    c.decipher = [](const uint8_t* in, size_t n, uint8_t* out, size_t room, std::string_view key) -> size_t {
-        if (n > room || key.empty()) return 0;
+    c.decipher = [](const uint8_t* in, size_t n, uint8_t* out, size_t room, const DesKey& key) -> size_t {
+        if (n > room) return 0;
         for (size_t i = 0; i < n; ++i) out[i] = in[i] ^ static_cast<uint8_t>(key[i % key.size()]);
         return n;
     };

@@ -19,10 +19,6 @@
 #include "style.h"
 #include "writers.h"
 
-#ifdef GH_ASSETGEN_RULES
-#include "rules/board_config.h"
-#endif
-#ifdef GH_ASSETGEN_WRITERS
 #include "engine/cipher/des.h"
 #include "engine/cipher/enciphered_file.h"
 #include "engine/cipher/keys.h"
@@ -31,7 +27,7 @@
 #include "engine/document/config.h"
 #include "engine/graphics/bitmap.h"
 #include "engine/graphics/jpeg.h"
-#endif
+#include "rules/board_config.h"
 
 namespace assetgen {
 namespace {
@@ -94,8 +90,8 @@ TEST(AssetgenClips, EveryClipIsWellFormed) {
                 ASSERT_GE(f.bitmap, 0);
                 ASSERT_LT(f.bitmap, static_cast<int>(clip.bitmaps.size()));
                 EXPECT_NE(f.action, 2);
-                EXPECT_TRUE(f.action == kNext || f.action == kStop || f.action == kGoto ||
-                            f.action == kGotoStop);
+                EXPECT_TRUE(f.action == kFrameNext || f.action == kFrameStop || f.action == kFrameGoto ||
+                            f.action == kFrameGotoStop);
                 used.insert(f.bitmap);
             }
         }
@@ -112,7 +108,7 @@ TEST(AssetgenClips, ControlsHaveThePicturesTheirControlsNeed) {
         ASSERT_EQ(clip.animations.size(), want);
         for (const auto& a : clip.animations) {
             ASSERT_EQ(a.size(), 1u);
-            EXPECT_EQ(a[0].action, kStop);
+            EXPECT_EQ(a[0].action, kFrameStop);
             // Pixel-exact hit tests look at the key: clear pixels must carry it, opaque ones never.
             const Picture& p = clip.bitmaps[a[0].bitmap].picture;
             ASSERT_TRUE(p.HasMask());
@@ -133,7 +129,7 @@ TEST(AssetgenClips, CaptionsAndIndicatorsHoldStillFrames) {
         const ClipImage& clip = Clip("clp/bg" + std::to_string(i) + ".clp");
         ASSERT_EQ(clip.animations.size(), 1u) << i;
         ASSERT_EQ(clip.animations[0].size(), frames[i]) << i;
-        for (const auto& f : clip.animations[0]) EXPECT_EQ(f.action, kStop);
+        for (const auto& f : clip.animations[0]) EXPECT_EQ(f.action, kFrameStop);
     }
 }
 
@@ -149,10 +145,10 @@ TEST(AssetgenClips, DigitsRollAndRestOnTheirDigit) {
         for (const auto& a : clip.animations) {
             ASSERT_GE(a.size(), 3u);
             // Frame 0 is the resting digit, so a value set without rolling shows at once.
-            EXPECT_EQ(a.front().action, kStop);
+            EXPECT_EQ(a.front().action, kFrameStop);
             EXPECT_EQ(a.front().bitmap, a.back().bitmap);
-            for (size_t f = 1; f + 1 < a.size(); ++f) EXPECT_EQ(a[f].action, kNext);
-            EXPECT_EQ(a.back().action, kStop);
+            for (size_t f = 1; f + 1 < a.size(); ++f) EXPECT_EQ(a[f].action, kFrameNext);
+            EXPECT_EQ(a.back().action, kFrameStop);
         }
         EXPECT_GE(clip.bitmaps[0].picture.width, c.minWidth);
     }
@@ -178,7 +174,8 @@ TEST(AssetgenClips, CellsFlipInEightFramesAndMeet) {
             const ClipImage& clip = Clip(path);
             ASSERT_EQ(clip.animations.size(), 1u);
             ASSERT_EQ(clip.animations[0].size(), static_cast<size_t>(kFlipFrames));
-            for (const auto& f : clip.animations[0]) EXPECT_EQ(f.action, kNext);  // loops back to frame 0
+            for (const auto& f : clip.animations[0])
+                EXPECT_EQ(f.action, kFrameNext);  // loops back to frame 0
             const Picture& face = clip.bitmaps[0].picture;
             EXPECT_EQ(face.width, g.cellWidth);
             EXPECT_EQ(face.height, g.cellHeight);
@@ -219,7 +216,7 @@ TEST(AssetgenFrames, DialogsFitTheScreenWithTheirShadow) {
             EXPECT_LE(s.width + 5, 800) << i;
             EXPECT_LE(s.height + 5, 600) << i;
         }
-        EXPECT_EQ(Clip("clp/jp" + std::to_string(i) + ".clp").animations[0][0].colorKey, kKeyNone);
+        EXPECT_EQ(Clip("clp/jp" + std::to_string(i) + ".clp").animations[0][0].colorKey, kFrameKeyNone);
     }
     EXPECT_EQ(DialogFrameSize(9).width, 800);
     EXPECT_EQ(DialogFrameSize(9).height, 600);
@@ -454,7 +451,6 @@ TEST(AssetgenDocuments, ConfigurationHasEverySectionAndKey) {
             if (kind >= 2) {
                 EXPECT_GE(v.at(s + ".skips"), 1);
             }
-#ifdef GH_ASSETGEN_RULES
             rules::BoardConfig c;
             c.top = v.at(s + ".top");
             c.left = v.at(s + ".left");
@@ -469,7 +465,6 @@ TEST(AssetgenDocuments, ConfigurationHasEverySectionAndKey) {
             c.landmass = v.count(s + ".landmass") ? v.at(s + ".landmass") : 0;
             c.skips = v.count(s + ".skips") ? v.at(s + ".skips") : 0;
             EXPECT_EQ(rules::ValidateBoardConfig(c, static_cast<rules::GameKind>(kind)), "");
-#endif
         }
         EXPECT_GT(kLevels[level].Cells(), previousCells);  // boards grow per level
         previousCells = kLevels[level].Cells();
@@ -516,28 +511,23 @@ TEST(AssetgenBuild, TwoRunsGiveTheSameData) {
     EXPECT_EQ(again.raw, Data().raw);
     EXPECT_EQ(again.configuration, Data().configuration);
     EXPECT_EQ(again.helpText, Data().helpText);
-    std::unique_ptr<ProjectWriters> w1 = MakeProjectWriters(), w2 = MakeProjectWriters();
-    EXPECT_EQ(RenderFiles(again, w1.get()), RenderFiles(Data(), w2.get()));
+    EXPECT_EQ(RenderFiles(again), RenderFiles(Data()));
 }
 
-#ifdef GH_ASSETGEN_WRITERS
 // The files as the game reads them, through the engine's own readers.
 class AssetgenWritten : public ::testing::Test {
   protected:
     static void SetUpTestSuite() {
-        writers_ = MakeProjectWriters().release();
-        files_ = new FileSet(RenderFiles(Data(), writers_));
+        files_ = new FileSet(RenderFiles(Data()));
         SetClipJpegCodec(
-            {[](const uint8_t* stored, size_t n, uint8_t* out, size_t room, std::string_view) -> size_t {
+            {[](const uint8_t* stored, size_t n, uint8_t* out, size_t room, const DesKey&) -> size_t {
                  DecipherResult r = DesDecryptBuffer({stored, n}, {out, room}, kClipFrameKey);
                  return r.ok() ? r.length : 0;
              },
              [](OBitmap& bitmap, const uint8_t* jpeg, size_t n) { return LoadJpegMemory(bitmap, jpeg, n); }});
     }
-    static ProjectWriters* writers_;
     static FileSet* files_;
 };
-ProjectWriters* AssetgenWritten::writers_ = nullptr;
 FileSet* AssetgenWritten::files_ = nullptr;
 
 TEST_F(AssetgenWritten, EveryClipLoadsWithTheGamesReader) {
@@ -579,7 +569,6 @@ TEST_F(AssetgenWritten, DocumentsDecipherAndRead) {
     ASSERT_TRUE(DecodeEncryptedFile(files_->at("help.dat"), kHelpTextKey, help));
     EXPECT_EQ(help, Data().helpText);
 }
-#endif
 
 // Drawing caches go at the end of the run, so leak checks see only real leaks.
 class ReleaseCaches : public ::testing::Environment {

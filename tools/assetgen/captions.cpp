@@ -16,7 +16,7 @@ ClipFrame StillFrame(int bitmap) {
     ClipFrame f;
     f.bitmap = bitmap;
     f.colorKey = static_cast<int32_t>(colour::kKey);
-    f.action = kStop;  // indicators and captions show the frame they are set to and never advance
+    f.action = kFrameStop;  // indicators and captions show the frame they are set to and never advance
     return f;
 }
 
@@ -117,7 +117,7 @@ ClipImage DigitClip(int w, int h, double wheelWidth, const Font& font, bool roun
             ClipFrame frame;
             frame.bitmap = b;
             frame.colorKey = static_cast<int32_t>(kKey);
-            frame.action = f + 1 < kRollFrames ? kNext : kStop;
+            frame.action = f + 1 < kRollFrames ? kFrameNext : kFrameStop;
             animation.push_back(frame);
         }
         animation.insert(animation.begin(), animation.back());
@@ -153,7 +153,7 @@ ClipImage TurnMarker() {
         ClipFrame frame;
         frame.bitmap = bmp;
         frame.colorKey = static_cast<int32_t>(kKey);
-        frame.action = kNext;
+        frame.action = kFrameNext;
         animation.push_back(frame);
     }
     clip.animations.push_back(animation);

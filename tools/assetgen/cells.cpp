@@ -219,7 +219,7 @@ ClipImage MakeCellClip(int level, int index) {
         ClipFrame frame;
         frame.bitmap = b;
         frame.colorKey = static_cast<int32_t>(colour::kKey);
-        frame.action = kNext;  // the last frame wraps to 0, so a preview loops
+        frame.action = kFrameNext;  // the last frame wraps to 0, so a preview loops
         flip.push_back(frame);
     }
     clip.animations.push_back(flip);

@@ -38,7 +38,7 @@ void FitText(cairo_t* cr, Font font, const std::string& text, double x, double c
 
 ClipImage SingleFrame(Picture picture, Storage storage) {
     ClipImage clip;
-    clip.AddStill(std::move(picture), storage, kKeyNone);  // frames are opaque
+    clip.AddStill(std::move(picture), storage, kFrameKeyNone);  // frames are opaque
     return clip;
 }
 

@@ -29,16 +29,12 @@ int main(int argc, char** argv) {
         return 0;
     }
     if (argc == 2 && argv[1][0] != '-') {
-        std::unique_ptr<ProjectWriters> writers = MakeProjectWriters();
-        FileSet files = RenderFiles(BuildGameData(), writers.get());
+        FileSet files = RenderFiles(BuildGameData());
         std::string error;
         if (!WriteFiles(files, argv[1], error)) {
             std::fprintf(stderr, "assetgen: %s\n", error.c_str());
             return 1;
         }
-        if (!writers)
-            std::fprintf(
-                stderr, "assetgen: the engine's writers are not in this tree; wrote sounds and music only\n");
         return 0;
     }
     std::fprintf(stderr, "usage: assetgen OUTDIR | --sheet FILE.png | --list\n");

@@ -16,7 +16,7 @@ void ClipImage::AddStill(Picture picture, Storage storage, int32_t colorKey) {
     ClipFrame frame;
     frame.bitmap = AddBitmap(std::move(picture), storage);
     frame.colorKey = colorKey;
-    frame.action = kStop;
+    frame.action = kFrameStop;
     animations.push_back({frame});
 }
 

@@ -7,6 +7,8 @@
 #include <utility>
 #include <vector>
 
+#include "engine/clip/clip_writer.h"
+
 namespace assetgen {
 
 // 0xRRGGBB pixels, top row first; the optional mask holds 0 for opaque and 255 for clear.
@@ -27,22 +29,8 @@ struct ClipBitmap {
     Storage storage = Storage::kRaw;  // kJpeg pictures are encoded by the writer
 };
 
-// Frame-script actions the game's clips understand.
-enum Action : int32_t { kNext = 0, kStop = 1, kGoto = 3, kGotoStop = 4 };
-
-constexpr int32_t kKeyTopLeft = -1;
-constexpr int32_t kKeyNone = -2;
-
-struct ClipFrame {
-    int32_t offsetX = 0;
-    int32_t offsetY = 0;
-    int32_t bitmap = 0;
-    int32_t colorKey = kKeyNone;
-    int32_t action = kNext;
-    int32_t arg1 = 0;
-    int32_t arg2 = 0;
-};
-
+// Frames as the clip writer takes them; every frame the builder makes sets its colour key.
+using cliplib::ClipFrame;
 using ClipAnimation = std::vector<ClipFrame>;
 
 // One clip file: its bitmaps, packed into one shared section, and its animations (none: every bitmap is a

@@ -5,20 +5,11 @@
 #include <cstdio>
 #include <string>
 
+#include "platform/audio_mix.h"
+
 namespace assetgen {
 
 namespace {
-
-void Put32(std::vector<uint8_t>& out, uint32_t v) {
-    for (int i = 0; i < 4; ++i) out.push_back(static_cast<uint8_t>(v >> (8 * i)));
-}
-void Put16(std::vector<uint8_t>& out, uint16_t v) {
-    out.push_back(static_cast<uint8_t>(v));
-    out.push_back(static_cast<uint8_t>(v >> 8));
-}
-void PutTag(std::vector<uint8_t>& out, const char* tag) {
-    for (int i = 0; i < 4; ++i) out.push_back(static_cast<uint8_t>(tag[i]));
-}
 
 struct Buffer {
     std::vector<double> s;
@@ -104,24 +95,13 @@ std::vector<int16_t> Refused() {
 }  // namespace
 
 std::vector<uint8_t> EncodeWav(const std::vector<int16_t>& samples, int rate) {
-    const uint32_t dataBytes = static_cast<uint32_t>(samples.size() * 2);
-    std::vector<uint8_t> out;
-    out.reserve(44 + dataBytes);
-    PutTag(out, "RIFF");
-    Put32(out, 36 + dataBytes);
-    PutTag(out, "WAVE");
-    PutTag(out, "fmt ");
-    Put32(out, 16);
-    Put16(out, 1);  // PCM
-    Put16(out, 1);  // mono
-    Put32(out, static_cast<uint32_t>(rate));
-    Put32(out, static_cast<uint32_t>(rate) * 2);
-    Put16(out, 2);
-    Put16(out, 16);
-    PutTag(out, "data");
-    Put32(out, dataBytes);
-    for (int16_t s : samples) Put16(out, static_cast<uint16_t>(s));
-    return out;
+    std::vector<uint8_t> pcm;
+    pcm.reserve(samples.size() * 2);
+    for (int16_t s : samples) {
+        pcm.push_back(static_cast<uint8_t>(s));
+        pcm.push_back(static_cast<uint8_t>(static_cast<uint16_t>(s) >> 8));
+    }
+    return audio::BuildWav(audio::MakePcmFormat(1, static_cast<uint32_t>(rate), 16), pcm);
 }
 
 std::vector<int16_t> SynthesiseEffect(int id) {

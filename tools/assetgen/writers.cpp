@@ -1,18 +1,87 @@
 #include "writers.h"
 
 #include <filesystem>
-#include <fstream>
+
+#include "engine/cipher/des.h"
+#include "engine/cipher/enciphered_file.h"
+#include "engine/cipher/keys.h"
+#include "engine/clip/clip_writer.h"
+#include "engine/document/config.h"
+#include "engine/file/replace_file.h"
+#include "engine/graphics/jpeg.h"
 
 namespace assetgen {
 
-FileSet RenderFiles(const GameData& data, ProjectWriters* writers) {
+namespace {
+
+constexpr int kJpegQuality = 92;
+
+int ZeroFiller() {
+    return 0;
+}
+
+std::vector<uint8_t> Bgr(const Picture& p) {
+    std::vector<uint8_t> out;
+    out.reserve(p.pixels.size() * 3);
+    for (uint32_t c : p.pixels) {
+        out.push_back(static_cast<uint8_t>(c));
+        out.push_back(static_cast<uint8_t>(c >> 8));
+        out.push_back(static_cast<uint8_t>(c >> 16));
+    }
+    return out;
+}
+
+std::vector<uint8_t> Rgb(const Picture& p) {
+    std::vector<uint8_t> out;
+    out.reserve(p.pixels.size() * 3);
+    for (uint32_t c : p.pixels) {
+        out.push_back(static_cast<uint8_t>(c >> 16));
+        out.push_back(static_cast<uint8_t>(c >> 8));
+        out.push_back(static_cast<uint8_t>(c));
+    }
+    return out;
+}
+
+std::vector<uint8_t> EncodeClip(const ClipImage& clip) {
+    cliplib::ClipWriter writer;
+    for (const ClipBitmap& b : clip.bitmaps) {
+        const Picture& p = b.picture;
+        const auto w = static_cast<uint32_t>(p.width), h = static_cast<uint32_t>(p.height);
+        switch (b.storage) {
+            case Storage::kRaw:
+                writer.AddRaw(w, h, Bgr(p));
+                break;
+            case Storage::kRawMask:
+                writer.AddRawMasked(w, h, Bgr(p), p.mask);
+                break;
+            case Storage::kJpeg: {
+                std::vector<uint8_t> jpeg;
+                if (!EncodeJpeg(Rgb(p).data(), p.width, p.height, 3, kJpegQuality, jpeg)) return {};
+                std::vector<uint8_t> stored = EncipherBuffer(jpeg, kClipFrameKey, ZeroFiller);
+                writer.AddJpeg(w, h, static_cast<uint32_t>(jpeg.size()), std::move(stored), p.mask);
+                break;
+            }
+        }
+    }
+    for (const ClipAnimation& animation : clip.animations) writer.AddAnimation() = animation;
+    return writer.Bytes();
+}
+
+std::string SerializeDocument(const DocumentValues& values) {
+    OConfig document;
+    for (const auto& [key, value] : values) document.SetInt(key, value);
+    return document.Serialize();
+}
+
+}  // namespace
+
+FileSet RenderFiles(const GameData& data) {
     FileSet files;
     for (const auto& [path, bytes] : data.raw) files[path] = bytes;
-    if (!writers) return files;
-    for (const auto& [path, clip] : data.clips) files[path] = writers->EncodeClip(clip);
-    std::string config = writers->SerializeDocument(data.configuration);
-    files["vrel.cfg"] = writers->EncodeEnciphered(config, Secret::kConfiguration);
-    files["help.dat"] = writers->EncodeEnciphered(data.helpText, Secret::kHelpText);
+    for (const auto& [path, clip] : data.clips) files[path] = EncodeClip(clip);
+    files["vrel.cfg"] =
+        EncodeEncryptedFile(SerializeDocument(data.configuration), kConfigDocumentKey, ZeroFiller);
+    files["help.dat"] = EncodeEncryptedFile(data.helpText, kHelpTextKey, ZeroFiller);
     return files;
 }
 
@@ -22,20 +91,8 @@ bool WriteFiles(const FileSet& files, const std::string& folder, std::string& er
         const fs::path target = fs::path(folder) / name;
         std::error_code ec;
         fs::create_directories(target.parent_path(), ec);
-        const fs::path aside = target.string() + ".tmp";
-        {
-            std::ofstream out(aside, std::ios::binary | std::ios::trunc);
-            out.write(reinterpret_cast<const char*>(bytes.data()),
-                      static_cast<std::streamsize>(bytes.size()));
-            if (!out.flush()) {
-                error = "cannot write " + aside.string();
-                return false;
-            }
-        }
-        fs::rename(aside, target, ec);
-        if (ec) {
-            fs::remove(aside, ec);
-            error = "cannot rename into " + target.string();
+        if (!ReplaceFile(target, bytes)) {
+            error = "cannot write " + target.string();
             return false;
         }
     }

@@ -1,19 +1,21 @@
 #pragma once
 // Writes clip files: raw and masked bitmaps, enciphered JPEG blocks, animations and frame scripts. Used by
-// the data builder and by tests (which also use the overrides to make damaged files).
+// the data builder and by tests (which also use the overrides to make damaged files); the game only reads.
 #include <cstdint>
 #include <deque>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "engine/clip/clip_format.h"
+
 namespace cliplib {
 
 struct ClipFrame {
     int32_t offsetX = 0, offsetY = 0;
     int32_t bitmap = 0;
-    int32_t colorKey = -1;  // -1 the top-left pixel, -2 none, else 0xRRGGBB
-    int32_t action = 0, arg1 = 0, arg2 = 0;
+    int32_t colorKey = kFrameKeyTopLeft;  // or kFrameKeyNone, or 0xRRGGBB
+    int32_t action = kFrameNext, arg1 = 0, arg2 = 0;
 };
 
 struct ClipBitmap {

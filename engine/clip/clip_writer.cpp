@@ -1,11 +1,9 @@
-#include "tools/cliplib/clip_writer.h"
+#include "engine/clip/clip_writer.h"
 
 #include <algorithm>
-#include <cstdio>
-#include <filesystem>
-#include <fstream>
 
 #include "engine/clip/clip_format.h"
+#include "engine/file/replace_file.h"
 
 namespace cliplib {
 namespace {
@@ -93,19 +91,7 @@ std::vector<uint8_t> ClipWriter::Bytes() const {
 }
 
 bool ClipWriter::WriteFile(const std::string& path) const {
-    const std::vector<uint8_t> bytes = Bytes();
-    const std::string aside = path + ".tmp";
-    {
-        std::ofstream f(aside, std::ios::binary | std::ios::trunc);
-        if (!f) return false;
-        f.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-        if (!f.flush()) return false;
-    }
-    std::error_code ec;
-    std::filesystem::rename(aside, path, ec);
-    if (!ec) return true;
-    std::filesystem::remove(aside, ec);
-    return false;
+    return ReplaceFile(path, Bytes());
 }
 
 }  // namespace cliplib
