@@ -2,6 +2,7 @@
 
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <string>
 #include <vector>
@@ -177,6 +178,47 @@ TEST_F(ClipFileTest, FileRoundTripAndMissingFile) {
     EXPECT_FALSE(c.LoadFromFile(path.string().c_str()));
     EXPECT_FALSE(c.HasPictures());
     EXPECT_FALSE(c.LoadFromFile(nullptr));
+}
+
+// The writer saves as the game's documents do: a whole file under the name, through a link to the file it
+// names, a stale temp file replaced rather than written through, and nothing left beside it; a failed save
+// keeps the old file.
+TEST_F(ClipFileTest, WriteFileReplacesTheWholeFileAndLeavesNothingBeside) {
+    namespace fs = std::filesystem;
+    const fs::path dir =
+        fs::temp_directory_path() /
+        ("gh_clip_write_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()));
+    fs::remove_all(dir);
+    fs::create_directories(dir / "real");
+    const fs::path real = dir / "real" / "a.clp", link = dir / "a.clp", outside = dir / "outside";
+    std::ofstream(outside) << "not ours";
+    std::error_code ec;
+    fs::create_symlink(outside, dir / "real" / "a.clp.tmp", ec);
+    fs::create_symlink(fs::path("real") / "a.clp", link, ec);
+    const bool links = !ec;  // links need rights some systems do not give
+    const fs::path target = links ? link : real;
+    ClipWriter one;
+    one.AddSolid(2, 2, 0x123456);
+    ASSERT_TRUE(one.WriteFile(target.string()));
+    ASSERT_TRUE(Everything().WriteFile(target.string()));
+    OClip c;
+    EXPECT_TRUE(c.LoadFromFile(real.string().c_str()));
+    EXPECT_EQ(c.animations.size(), 2u);
+    if (links) {
+        EXPECT_TRUE(fs::is_symlink(fs::symlink_status(link)));
+    }
+    std::ifstream in(outside);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "not ours");
+    for (const fs::directory_entry& e : fs::directory_iterator(dir / "real"))
+        EXPECT_NE(e.path().extension(), ".tmp") << e.path() << " left behind";
+    // No folder to write into: false, and the old file is as it was.
+    EXPECT_FALSE(one.WriteFile((dir / "none" / "a.clp").string()));
+    fs::create_directories(dir / "adir" / "inside");
+    EXPECT_FALSE(one.WriteFile((dir / "adir").string()));
+    EXPECT_TRUE(fs::is_directory(dir / "adir" / "inside"));
+    for (const fs::directory_entry& e : fs::directory_iterator(dir))
+        EXPECT_NE(e.path().extension(), ".tmp") << e.path() << " left behind";
+    fs::remove_all(dir);
 }
 
 TEST_F(ClipFileTest, EveryTruncationFails) {
