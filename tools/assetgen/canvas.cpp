@@ -52,68 +52,56 @@ uint32_t AvoidKey(uint32_t colour, uint32_t key) {
     return colour == key ? (colour ^ 0x000001) : colour;
 }
 
+// The surface as a picture (with a mask when asked), each pixel made by convert(pixel, colour, mask byte).
+template <typename Convert>
+Picture ReadPicture(cairo_surface_t* surface, int width, int height, bool withMask, Convert convert) {
+    cairo_surface_flush(surface);
+    const unsigned char* data = cairo_image_surface_get_data(surface);
+    const int stride = cairo_image_surface_get_stride(surface);
+    Picture p;
+    p.width = width;
+    p.height = height;
+    p.pixels.resize(static_cast<size_t>(width) * height);
+    if (withMask) p.mask.resize(p.pixels.size());
+    uint8_t unused = 0;
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            const size_t i = static_cast<size_t>(y) * width + x;
+            convert(ReadPixel(data, stride, x, y), p.pixels[i], withMask ? p.mask[i] : unused);
+        }
+    return p;
+}
+
 }  // namespace
 
 Picture Canvas::Opaque(uint32_t background) const {
-    cairo_surface_flush(surface_);
-    const unsigned char* data = cairo_image_surface_get_data(surface_);
-    int stride = cairo_image_surface_get_stride(surface_);
-    Rgb bg = ToRgb(background);
-    Picture p;
-    p.width = width_;
-    p.height = height_;
-    p.pixels.resize(static_cast<size_t>(width_) * height_);
-    for (int y = 0; y < height_; ++y)
-        for (int x = 0; x < width_; ++x) {
-            Pixel px = ReadPixel(data, stride, x, y);
-            double a = px.a / 255.0;
-            int r = static_cast<int>(std::lround(px.r * a + bg.r * 255 * (1 - a)));
-            int g = static_cast<int>(std::lround(px.g * a + bg.g * 255 * (1 - a)));
-            int b = static_cast<int>(std::lround(px.b * a + bg.b * 255 * (1 - a)));
-            p.pixels[static_cast<size_t>(y) * width_ + x] = Pack(r, g, b);
-        }
-    return p;
+    const Rgb bg = ToRgb(background);
+    return ReadPicture(surface_, width_, height_, false, [&](const Pixel& px, uint32_t& colour, uint8_t&) {
+        double a = px.a / 255.0;
+        int r = static_cast<int>(std::lround(px.r * a + bg.r * 255 * (1 - a)));
+        int g = static_cast<int>(std::lround(px.g * a + bg.g * 255 * (1 - a)));
+        int b = static_cast<int>(std::lround(px.b * a + bg.b * 255 * (1 - a)));
+        colour = Pack(r, g, b);
+    });
 }
 
 Picture Canvas::Masked(uint32_t key) const {
-    cairo_surface_flush(surface_);
-    const unsigned char* data = cairo_image_surface_get_data(surface_);
-    int stride = cairo_image_surface_get_stride(surface_);
-    Picture p;
-    p.width = width_;
-    p.height = height_;
-    p.pixels.resize(static_cast<size_t>(width_) * height_);
-    p.mask.resize(p.pixels.size());
-    for (int y = 0; y < height_; ++y)
-        for (int x = 0; x < width_; ++x) {
-            Pixel px = ReadPixel(data, stride, x, y);
-            size_t i = static_cast<size_t>(y) * width_ + x;
-            if (px.a == 0) {
-                p.pixels[i] = key;
-                p.mask[i] = 255;
-            } else {
-                p.pixels[i] = AvoidKey(Pack(px.r, px.g, px.b), key);
-                p.mask[i] = static_cast<uint8_t>(255 - px.a);
-            }
-        }
-    return p;
+    return ReadPicture(surface_, width_, height_, true,
+                       [key](const Pixel& px, uint32_t& colour, uint8_t& mask) {
+                           if (px.a == 0) {
+                               colour = key;
+                               mask = 255;
+                           } else {
+                               colour = AvoidKey(Pack(px.r, px.g, px.b), key);
+                               mask = static_cast<uint8_t>(255 - px.a);
+                           }
+                       });
 }
 
 Picture Canvas::Keyed(uint32_t key, int threshold) const {
-    cairo_surface_flush(surface_);
-    const unsigned char* data = cairo_image_surface_get_data(surface_);
-    int stride = cairo_image_surface_get_stride(surface_);
-    Picture p;
-    p.width = width_;
-    p.height = height_;
-    p.pixels.resize(static_cast<size_t>(width_) * height_);
-    for (int y = 0; y < height_; ++y)
-        for (int x = 0; x < width_; ++x) {
-            Pixel px = ReadPixel(data, stride, x, y);
-            p.pixels[static_cast<size_t>(y) * width_ + x] =
-                px.a < threshold ? key : AvoidKey(Pack(px.r, px.g, px.b), key);
-        }
-    return p;
+    return ReadPicture(surface_, width_, height_, false, [=](const Pixel& px, uint32_t& colour, uint8_t&) {
+        colour = px.a < threshold ? key : AvoidKey(Pack(px.r, px.g, px.b), key);
+    });
 }
 
 void ReleaseDrawingCaches() {
