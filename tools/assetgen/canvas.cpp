@@ -131,4 +131,9 @@ void SetColour(cairo_t* cr, uint32_t colour, double alpha) {
     cairo_set_source_rgba(cr, c.r, c.g, c.b, alpha);
 }
 
+void AddStop(cairo_pattern_t* pattern, double offset, uint32_t colour) {
+    const Rgb c = ToRgb(colour);
+    cairo_pattern_add_color_stop_rgb(pattern, offset, c.r, c.g, c.b);
+}
+
 }  // namespace assetgen

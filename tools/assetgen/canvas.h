@@ -49,5 +49,6 @@ uint32_t Mix(uint32_t a, uint32_t b, double t);  // t = 0 gives a
 uint32_t Lighten(uint32_t colour, double t);
 uint32_t Darken(uint32_t colour, double t);
 void SetColour(cairo_t* cr, uint32_t colour, double alpha = 1.0);
+void AddStop(cairo_pattern_t* pattern, double offset, uint32_t colour);
 
 }  // namespace assetgen

@@ -120,9 +120,8 @@ void DrawFace(cairo_t* cr, double w, double h, double slant, int index) {
     // Grout outline and bevel ring.
     HexPath(cr, 0, 0, w, h, slant);
     cairo_pattern_t* ring = cairo_pattern_create_linear(0, 0, w, h);
-    Rgb hi = ToRgb(Lighten(base, 0.45)), lo = ToRgb(Darken(base, 0.45));
-    cairo_pattern_add_color_stop_rgb(ring, 0.15, hi.r, hi.g, hi.b);
-    cairo_pattern_add_color_stop_rgb(ring, 0.85, lo.r, lo.g, lo.b);
+    AddStop(ring, 0.15, Lighten(base, 0.45));
+    AddStop(ring, 0.85, Darken(base, 0.45));
     cairo_set_source(cr, ring);
     cairo_fill(cr);
     cairo_pattern_destroy(ring);
@@ -132,9 +131,8 @@ void DrawFace(cairo_t* cr, double w, double h, double slant, int index) {
     double fslant = slant * fw / w;
     HexPath(cr, fx, fy, fw, fh, fslant);
     cairo_pattern_t* face = cairo_pattern_create_radial(w * 0.38, h * 0.32, 0, w * 0.5, h * 0.5, w * 0.75);
-    Rgb f0 = ToRgb(Lighten(base, 0.18)), f1 = ToRgb(Darken(base, 0.12));
-    cairo_pattern_add_color_stop_rgb(face, 0, f0.r, f0.g, f0.b);
-    cairo_pattern_add_color_stop_rgb(face, 1, f1.r, f1.g, f1.b);
+    AddStop(face, 0, Lighten(base, 0.18));
+    AddStop(face, 1, Darken(base, 0.12));
     cairo_set_source(cr, face);
     cairo_fill_preserve(cr);
     cairo_pattern_destroy(face);
