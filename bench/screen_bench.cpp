@@ -89,7 +89,7 @@ BENCHMARK(BM_FullTick)->Args({300, 40})->Args({50, 3})->Unit(benchmark::kMicrose
 
 // A clip file of `frames` raw 80 x 60 frames in one shared section, in two animations.
 std::string WriteClipFile(int frames) {
-    cliplib::ClipWriter w;
+    clipfile::ClipWriter w;
     for (int i = 0; i < frames; ++i) w.AddSolid(80, 60, 0x102030u * static_cast<uint32_t>(i + 1));
     auto& a = w.AddAnimation();
     auto& b = w.AddAnimation();

@@ -20,7 +20,7 @@
 #include "engine/graphics/jpeg.h"
 
 namespace fs = std::filesystem;
-using cliplib::ClipWriter;
+using clipfile::ClipWriter;
 
 namespace {
 

@@ -58,10 +58,10 @@ class DataFolder {
 
     // One animation of frames solid frames of w x h; past the last frame the animation wraps to frame 0.
     void WriteCellPicture(int level, int picture, int frames, int w = 20, int h = 23) {
-        cliplib::ClipWriter writer;
+        clipfile::ClipWriter writer;
         auto& anim = writer.AddAnimation();
         for (int f = 0; f < frames; ++f) {
-            cliplib::ClipFrame frame;
+            clipfile::ClipFrame frame;
             frame.bitmap =
                 writer.AddSolid(static_cast<uint32_t>(w), static_cast<uint32_t>(h), CellColour(picture, f));
             frame.colorKey = -2;
@@ -73,23 +73,23 @@ class DataFolder {
     void WriteAll(int frames = 8) {
         for (int level = 0; level < BoardPictureSets::kLevels; ++level)
             for (int p = 0; p < BoardPictureSets::kCellsPerLevel; ++p) WriteCellPicture(level, p, frames);
-        cliplib::ClipWriter marker;
+        clipfile::ClipWriter marker;
         marker.AddSolid(12, 12, 0xFFFF00);
         Write(marker, BoardPictureSets::MiscPath(0));
-        cliplib::ClipWriter digits;
+        clipfile::ClipWriter digits;
         for (int d = 0; d < 10; ++d) {
             auto& anim = digits.AddAnimation();
-            cliplib::ClipFrame frame;
+            clipfile::ClipFrame frame;
             frame.bitmap = digits.AddSolid(16, 20, 0x000100u * static_cast<uint32_t>(d + 1));
             frame.colorKey = -2;
             anim.push_back(frame);
         }
         Write(digits, BoardPictureSets::MiscPath(1));
         for (int b = 0; b < BoardPictureSets::kButtons; ++b) {
-            cliplib::ClipWriter button;
+            clipfile::ClipWriter button;
             for (int picture = 0; picture < 3; ++picture) {
                 auto& anim = button.AddAnimation();
-                cliplib::ClipFrame frame;
+                clipfile::ClipFrame frame;
                 frame.bitmap = button.AddSolid(14, 14, 0x200000u * static_cast<uint32_t>(b + 1) + picture);
                 frame.colorKey = -2;
                 anim.push_back(frame);
@@ -99,7 +99,7 @@ class DataFolder {
     }
 
   private:
-    void Write(const cliplib::ClipWriter& writer, const std::string& name) {
+    void Write(const clipfile::ClipWriter& writer, const std::string& name) {
         const auto file = path_ / name;
         std::filesystem::create_directories(file.parent_path());
         ASSERT_TRUE(writer.WriteFile(file.string())) << name;

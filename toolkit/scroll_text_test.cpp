@@ -295,12 +295,12 @@ class PictureFileTest : public ScrollTextTest {
         fs::create_directories(root / "data" / "inside");
         WriteJpeg(root / "data" / "inside" / "pic.jpg", 12, 8);
         WriteJpeg(root / "outside.jpg", 7, 7);
-        cliplib::ClipWriter frames;
+        clipfile::ClipWriter frames;
         frames.AddSolid(6, 4, 0x123456);
         frames.AddSolid(3, 3, 0x654321);
         ASSERT_TRUE(frames.WriteFile((root / "data" / "frames.clp").string()));
-        cliplib::ClipWriter anims;
-        cliplib::ClipFrame f;
+        clipfile::ClipWriter anims;
+        clipfile::ClipFrame f;
         f.bitmap = anims.AddSolid(5, 9, 0x00FF00);
         anims.AddAnimation();
         anims.AddFrame(0, f);

@@ -37,7 +37,7 @@ class InFolder : public ::testing::Test {
         fs::remove_all(dir);
     }
     static void WriteClips(const char* pattern, int count, int skip = -1) {
-        cliplib::ClipWriter w;
+        clipfile::ClipWriter w;
         w.AddSolid(4, 4, 0x102030);
         for (int i = 0; i < count; ++i) {
             if (i == skip) continue;

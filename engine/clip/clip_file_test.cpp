@@ -16,8 +16,8 @@
 #include "engine/graphics/dib_section.h"
 #include "engine/graphics/jpeg.h"
 
-using cliplib::ClipFrame;
-using cliplib::ClipWriter;
+using clipfile::ClipFrame;
+using clipfile::ClipWriter;
 
 namespace {
 

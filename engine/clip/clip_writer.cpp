@@ -5,7 +5,7 @@
 #include "engine/clip/clip_format.h"
 #include "engine/file/replace_file.h"
 
-namespace cliplib {
+namespace clipfile {
 namespace {
 void Put32(std::vector<uint8_t>& out, uint32_t v) {
     for (int i = 0; i < 4; ++i) out.push_back(static_cast<uint8_t>(v >> (8 * i)));
@@ -94,4 +94,4 @@ bool ClipWriter::WriteFile(const std::string& path) const {
     return ReplaceFile(path, Bytes());
 }
 
-}  // namespace cliplib
+}  // namespace clipfile

@@ -9,7 +9,7 @@
 
 #include "engine/clip/clip_format.h"
 
-namespace cliplib {
+namespace clipfile {
 
 struct ClipFrame {
     int32_t offsetX = 0, offsetY = 0;
@@ -61,4 +61,4 @@ class ClipWriter {
     std::optional<uint32_t> dib_;
 };
 
-}  // namespace cliplib
+}  // namespace clipfile

@@ -30,7 +30,7 @@ struct ClipBitmap {
 };
 
 // Frames as the clip writer takes them; every frame the builder makes sets its colour key.
-using cliplib::ClipFrame;
+using clipfile::ClipFrame;
 using ClipAnimation = std::vector<ClipFrame>;
 
 // One clip file: its bitmaps, packed into one shared section, and its animations (none: every bitmap is a

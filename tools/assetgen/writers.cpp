@@ -43,7 +43,7 @@ std::vector<uint8_t> Rgb(const Picture& p) {
 }
 
 std::vector<uint8_t> EncodeClip(const ClipImage& clip) {
-    cliplib::ClipWriter writer;
+    clipfile::ClipWriter writer;
     for (const ClipBitmap& b : clip.bitmaps) {
         const Picture& p = b.picture;
         const auto w = static_cast<uint32_t>(p.width), h = static_cast<uint32_t>(p.height);
