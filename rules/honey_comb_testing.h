@@ -64,7 +64,7 @@ class DataFolder {
             clipfile::ClipFrame frame;
             frame.bitmap =
                 writer.AddSolid(static_cast<uint32_t>(w), static_cast<uint32_t>(h), CellColour(picture, f));
-            frame.colorKey = -2;
+            frame.colorKey = kFrameKeyNone;
             anim.push_back(frame);
         }
         Write(writer, BoardPictureSets::CellPath(level, picture));
@@ -81,7 +81,7 @@ class DataFolder {
             auto& anim = digits.AddAnimation();
             clipfile::ClipFrame frame;
             frame.bitmap = digits.AddSolid(16, 20, 0x000100u * static_cast<uint32_t>(d + 1));
-            frame.colorKey = -2;
+            frame.colorKey = kFrameKeyNone;
             anim.push_back(frame);
         }
         Write(digits, BoardPictureSets::MiscPath(1));
@@ -91,7 +91,7 @@ class DataFolder {
                 auto& anim = button.AddAnimation();
                 clipfile::ClipFrame frame;
                 frame.bitmap = button.AddSolid(14, 14, 0x200000u * static_cast<uint32_t>(b + 1) + picture);
-                frame.colorKey = -2;
+                frame.colorKey = kFrameKeyNone;
                 anim.push_back(frame);
             }
             Write(button, BoardPictureSets::ButtonPath(b));
