@@ -56,140 +56,131 @@ void Ornament(cairo_t* cr, double cx, double cy) {
     }
 }
 
-Picture HelpFrame() {
-    FrameSize s = kSizes[0];
+// A dialog's frame of the size given by index, with its title; draw adds what is particular to it.
+template <typename Draw>
+Picture DialogFrame(int index, const char* title, Draw draw) {
+    const FrameSize s = kSizes[index];
     Canvas canvas(s.width, s.height);
     cairo_t* cr = canvas.cr();
-    DrawDialogFrame(cr, s.width, s.height, "How to play");
-    const int W = s.width + 5;
-    const int boxWidth = W - 52;
-    const int boxHeight = kScrollTrackHeight + 2 * kScrollArrowHeight;
-    const int trackX = kHelpBoxX + boxWidth - kScrollWidth - 1;
-    DrawTextWell(cr, kHelpBoxX, kHelpBoxY, trackX - 2 - kHelpBoxX, boxHeight);
-    // Groove behind the scroll bar.
-    RoundedRect(cr, trackX - 1, kHelpBoxY - 1, kScrollWidth + 2, boxHeight + 2, 4);
-    SetColour(cr, colour::kGoldDark);
-    cairo_fill(cr);
-    DrawText(cr, font::kSmall, "Page Up and Page Down turn the pages.", W - 30, s.height - 40, colour::kInk,
-             Align::kRight);
+    DrawDialogFrame(cr, s.width, s.height, title);
+    draw(cr, s);
     return canvas.Opaque(colour::kTealDark);
+}
+
+Picture HelpFrame() {
+    return DialogFrame(0, "How to play", [&](cairo_t* cr, const FrameSize& s) {
+        const int W = s.width + 5;
+        const int boxWidth = W - 52;
+        const int boxHeight = kScrollTrackHeight + 2 * kScrollArrowHeight;
+        const int trackX = kHelpBoxX + boxWidth - kScrollWidth - 1;
+        DrawTextWell(cr, kHelpBoxX, kHelpBoxY, trackX - 2 - kHelpBoxX, boxHeight);
+        // Groove behind the scroll bar.
+        RoundedRect(cr, trackX - 1, kHelpBoxY - 1, kScrollWidth + 2, boxHeight + 2, 4);
+        SetColour(cr, colour::kGoldDark);
+        cairo_fill(cr);
+        DrawText(cr, font::kSmall, "Page Up and Page Down turn the pages.", W - 30, s.height - 40,
+                 colour::kInk, Align::kRight);
+    });
 }
 
 Picture OptionsFrame() {
     using namespace colour;
-    FrameSize s = kSizes[1];
-    Canvas canvas(s.width, s.height);
-    cairo_t* cr = canvas.cr();
-    DrawDialogFrame(cr, s.width, s.height, "Options");
-    const Font label{"P052", 16, true};
-    DrawText(cr, font::kHeading, "Level", 28, 80, kTeal);
-    // Level boxes sit at (96, 96), (72, 140), (48, 186); their names follow them.
-    const int boxX[3] = {96, 72, 48}, boxY[3] = {96, 140, 186};
-    const char* names[3] = {"Novice", "Expert", "Master"};
-    for (int i = 0; i < 3; ++i) {
-        DrawText(cr, label, names[i], boxX[i] + kCheckBoxSize + 8, boxY[i] + kCheckBoxSize / 2.0, kInk);
-        char hint[64];
-        std::snprintf(hint, sizeof hint, "%d rows, %d cells", kLevels[i].size, kLevels[i].Cells());
-        DrawText(cr, font::kSmall, hint, 230, boxY[i] + kCheckBoxSize / 2.0, kInk);
-    }
-    DrawRule(cr, 24, s.width - 24, 230);
-    DrawText(cr, font::kHeading, "Game speed", 28, 258, kTeal);
-    DrawText(cr, font::kSmall, "faster", 282, 289, kInk);
-    // Check boxes at x 43 (sound 321, music 350, autosave 379), the volume sliders right of them.
-    const int rows[3] = {321, 350, 379};
-    const char* boxes[3] = {"Sound", "Music", "Autosave"};
-    for (int i = 0; i < 3; ++i)
-        DrawText(cr, label, boxes[i], 43 + kCheckBoxSize + 7, rows[i] + kCheckBoxSize / 2.0, kInk);
-    DrawText(cr, font::kSmall, "volume", 326, 324, kInk);
-    DrawText(cr, font::kSmall, "volume", 326, 361, kInk);
-    return canvas.Opaque(kTealDark);
+    return DialogFrame(1, "Options", [&](cairo_t* cr, const FrameSize& s) {
+        const Font label{"P052", 16, true};
+        DrawText(cr, font::kHeading, "Level", 28, 80, kTeal);
+        // Level boxes sit at (96, 96), (72, 140), (48, 186); their names follow them.
+        const int boxX[3] = {96, 72, 48}, boxY[3] = {96, 140, 186};
+        const char* names[3] = {"Novice", "Expert", "Master"};
+        for (int i = 0; i < 3; ++i) {
+            DrawText(cr, label, names[i], boxX[i] + kCheckBoxSize + 8, boxY[i] + kCheckBoxSize / 2.0, kInk);
+            char hint[64];
+            std::snprintf(hint, sizeof hint, "%d rows, %d cells", kLevels[i].size, kLevels[i].Cells());
+            DrawText(cr, font::kSmall, hint, 230, boxY[i] + kCheckBoxSize / 2.0, kInk);
+        }
+        DrawRule(cr, 24, s.width - 24, 230);
+        DrawText(cr, font::kHeading, "Game speed", 28, 258, kTeal);
+        DrawText(cr, font::kSmall, "faster", 282, 289, kInk);
+        // Check boxes at x 43 (sound 321, music 350, autosave 379), the volume sliders right of them.
+        const int rows[3] = {321, 350, 379};
+        const char* boxes[3] = {"Sound", "Music", "Autosave"};
+        for (int i = 0; i < 3; ++i)
+            DrawText(cr, label, boxes[i], 43 + kCheckBoxSize + 7, rows[i] + kCheckBoxSize / 2.0, kInk);
+        DrawText(cr, font::kSmall, "volume", 326, 324, kInk);
+        DrawText(cr, font::kSmall, "volume", 326, 361, kInk);
+    });
 }
 
 Picture TopTenFrame() {
     using namespace colour;
-    FrameSize s = kSizes[2];
-    Canvas canvas(s.width, s.height);
-    cairo_t* cr = canvas.cr();
-    DrawDialogFrame(cr, s.width, s.height, "Top 10");
-    const Font head{"P052", 15, true, true};
-    DrawText(cr, head, "Name", 40, 75, kTeal);
-    DrawText(cr, head, "Score", 363, 75, kTeal, Align::kRight);
-    // Rows: names at (40, 92 + 35 i) 182 x 26, scores at (225, 92 + 35 i) 138 x 16.
-    const double wellX = 16, wellY = 86, wellW = s.width - 32, wellH = 92 + 35 * 9 + 26 + 8 - wellY;
-    DrawTextWell(cr, wellX, wellY, wellW, wellH);
-    for (int i = 1; i < 10; ++i) {
-        SetColour(cr, Darken(kTextBack, 0.12));
-        cairo_rectangle(cr, wellX + 4, 92 + 35 * i - 5, wellW - 8, 1);
-        cairo_fill(cr);
-    }
-    const Font rank{"P052", 13, true};
-    for (int i = 0; i < 10; ++i) {
-        char n[8];
-        std::snprintf(n, sizeof n, "%d.", i + 1);
-        DrawText(cr, rank, n, 36, 92 + 35 * i + 11, Darken(kTextBack, 0.35), Align::kRight);
-    }
-    return canvas.Opaque(kTealDark);
+    return DialogFrame(2, "Top 10", [&](cairo_t* cr, const FrameSize& s) {
+        const Font head{"P052", 15, true, true};
+        DrawText(cr, head, "Name", 40, 75, kTeal);
+        DrawText(cr, head, "Score", 363, 75, kTeal, Align::kRight);
+        // Rows: names at (40, 92 + 35 i) 182 x 26, scores at (225, 92 + 35 i) 138 x 16.
+        const double wellX = 16, wellY = 86, wellW = s.width - 32, wellH = 92 + 35 * 9 + 26 + 8 - wellY;
+        DrawTextWell(cr, wellX, wellY, wellW, wellH);
+        for (int i = 1; i < 10; ++i) {
+            SetColour(cr, Darken(kTextBack, 0.12));
+            cairo_rectangle(cr, wellX + 4, 92 + 35 * i - 5, wellW - 8, 1);
+            cairo_fill(cr);
+        }
+        const Font rank{"P052", 13, true};
+        for (int i = 0; i < 10; ++i) {
+            char n[8];
+            std::snprintf(n, sizeof n, "%d.", i + 1);
+            DrawText(cr, rank, n, 36, 92 + 35 * i + 11, Darken(kTextBack, 0.35), Align::kRight);
+        }
+    });
 }
 
 Picture ConfirmFrame(const char* title, const char* line1, const char* line2) {
     using namespace colour;
-    FrameSize s = kSizes[4];
-    Canvas canvas(s.width, s.height);
-    cairo_t* cr = canvas.cr();
-    DrawDialogFrame(cr, s.width, s.height, title);
-    FitText(cr, font::kHeading, line1, s.width / 2.0, 108, s.width - 50, kInk, Align::kCenter);
-    FitText(cr, font::kBody, line2, s.width / 2.0, 142, s.width - 50, kInk, Align::kCenter);
-    return canvas.Opaque(kTealDark);
+    return DialogFrame(4, title, [&](cairo_t* cr, const FrameSize& s) {
+        FitText(cr, font::kHeading, line1, s.width / 2.0, 108, s.width - 50, kInk, Align::kCenter);
+        FitText(cr, font::kBody, line2, s.width / 2.0, 142, s.width - 50, kInk, Align::kCenter);
+    });
 }
 
 Picture GameOverFrame() {
-    FrameSize s = kSizes[6];
-    Canvas canvas(s.width, s.height);
-    cairo_t* cr = canvas.cr();
-    DrawDialogFrame(cr, s.width, s.height, "");
-    Ornament(cr, s.width / 2.0, 36);
-    DrawRule(cr, 40, s.width - 40, 276);
-    return canvas.Opaque(colour::kTealDark);
+    return DialogFrame(6, "", [&](cairo_t* cr, const FrameSize& s) {
+        Ornament(cr, s.width / 2.0, 36);
+        DrawRule(cr, 40, s.width - 40, 276);
+    });
 }
 
 Picture GameKindFrame() {
     using namespace colour;
-    FrameSize s = kSizes[10];
-    Canvas canvas(s.width, s.height);
-    cairo_t* cr = canvas.cr();
-    DrawDialogFrame(cr, s.width, s.height, "Pick a game");
-    DrawText(cr, font::kSmall, "Choose the rules of the next game.", s.width / 2.0, 78, kInk, Align::kCenter);
-    const char* names[4] = {"Classic", "Fixed islands", "Growing islands", "Changing islands"};
-    const char* notes[4] = {"Pick colours, grow your territory, outnumber the other side.",
-                            "Stone walls stand on the board from the start.",
-                            "The stone spreads further every few moves.",
-                            "Some regions change their colour every few moves."};
-    for (int i = 0; i < 4; ++i) {
-        int y = 100 + 70 * i;  // boxes at x 30, 26 pixels square
-        DrawText(cr, font::kLabel, names[i], 66, y + 9, kInk);
-        FitText(cr, font::kSmall, notes[i], 66, y + 31, s.width - 66 - 18, kInk);
-    }
-    return canvas.Opaque(kTealDark);
+    return DialogFrame(10, "Pick a game", [&](cairo_t* cr, const FrameSize& s) {
+        DrawText(cr, font::kSmall, "Choose the rules of the next game.", s.width / 2.0, 78, kInk,
+                 Align::kCenter);
+        const char* names[4] = {"Classic", "Fixed islands", "Growing islands", "Changing islands"};
+        const char* notes[4] = {"Pick colours, grow your territory, outnumber the other side.",
+                                "Stone walls stand on the board from the start.",
+                                "The stone spreads further every few moves.",
+                                "Some regions change their colour every few moves."};
+        for (int i = 0; i < 4; ++i) {
+            int y = 100 + 70 * i;  // boxes at x 30, 26 pixels square
+            DrawText(cr, font::kLabel, names[i], 66, y + 9, kInk);
+            FitText(cr, font::kSmall, notes[i], 66, y + 31, s.width - 66 - 18, kInk);
+        }
+    });
 }
 
 Picture PlayersFrame() {
     using namespace colour;
-    FrameSize s = kSizes[11];
-    Canvas canvas(s.width, s.height);
-    cairo_t* cr = canvas.cr();
-    DrawDialogFrame(cr, s.width, s.height, "Players");
-    const Font label{"P052", 16, true};
-    DrawText(cr, font::kHeading, "Left player", 30, 108, kTeal);
-    DrawText(cr, font::kSmall, "moves first", 140, 109, kInk);
-    DrawRule(cr, 24, s.width - 24, 200);
-    DrawText(cr, font::kHeading, "Right player", 30, 238, kTeal);
-    for (int y : {140, 270}) {
-        DrawText(cr, label, "Human", 65 + kCheckBoxSize + 7, y + kCheckBoxSize / 2.0, kInk);
-        DrawText(cr, label, "Computer", 200 + kCheckBoxSize + 7, y + kCheckBoxSize / 2.0, kInk);
-    }
-    DrawText(cr, font::kSmall, "The choice applies from the next board.", s.width / 2.0, 322, kInk,
-             Align::kCenter);
-    return canvas.Opaque(kTealDark);
+    return DialogFrame(11, "Players", [&](cairo_t* cr, const FrameSize& s) {
+        const Font label{"P052", 16, true};
+        DrawText(cr, font::kHeading, "Left player", 30, 108, kTeal);
+        DrawText(cr, font::kSmall, "moves first", 140, 109, kInk);
+        DrawRule(cr, 24, s.width - 24, 200);
+        DrawText(cr, font::kHeading, "Right player", 30, 238, kTeal);
+        for (int y : {140, 270}) {
+            DrawText(cr, label, "Human", 65 + kCheckBoxSize + 7, y + kCheckBoxSize / 2.0, kInk);
+            DrawText(cr, label, "Computer", 200 + kCheckBoxSize + 7, y + kCheckBoxSize / 2.0, kInk);
+        }
+        DrawText(cr, font::kSmall, "The choice applies from the next board.", s.width / 2.0, 322, kInk,
+                 Align::kCenter);
+    });
 }
 
 Picture PlainFrame(int index) {
@@ -212,16 +203,22 @@ void HexLattice(cairo_t* cr, int w, int h, double pitch, uint32_t ink, double al
     cairo_stroke(cr);
 }
 
+// Paints everything with a radial gradient from inner, at the first circle, to outer at the second.
+void PaintRadial(cairo_t* cr, const double (&circles)[6], uint32_t inner, uint32_t outer) {
+    cairo_pattern_t* p =
+        cairo_pattern_create_radial(circles[0], circles[1], circles[2], circles[3], circles[4], circles[5]);
+    AddStop(p, 0, inner);
+    AddStop(p, 1, outer);
+    cairo_set_source(cr, p);
+    cairo_paint(cr);
+    cairo_pattern_destroy(p);
+}
+
 Picture Background() {
     using namespace colour;
     Canvas canvas(800, 600);
     cairo_t* cr = canvas.cr();
-    cairo_pattern_t* p = cairo_pattern_create_radial(400, 300, 60, 400, 300, 520);
-    cairo_pattern_add_color_stop_rgb(p, 0, 0x16 / 255.0, 0x3F / 255.0, 0x48 / 255.0);
-    cairo_pattern_add_color_stop_rgb(p, 1, 0x05 / 255.0, 0x12 / 255.0, 0x16 / 255.0);
-    cairo_set_source(cr, p);
-    cairo_paint(cr);
-    cairo_pattern_destroy(p);
+    PaintRadial(cr, {400, 300, 60, 400, 300, 520}, 0x163F48, 0x051216);
     HexLattice(cr, 800, 600, 46, 0x6FC3CF, 0.07);
     // A calm well behind the board.
     cairo_pattern_t* well = cairo_pattern_create_radial(400, 300, 150, 400, 300, 300);
@@ -261,12 +258,7 @@ Picture Intro() {
     const int size = 400;
     Canvas canvas(size, size);
     cairo_t* cr = canvas.cr();
-    cairo_pattern_t* p = cairo_pattern_create_radial(200, 170, 20, 200, 200, 300);
-    cairo_pattern_add_color_stop_rgb(p, 0, 0x1E / 255.0, 0x55 / 255.0, 0x5F / 255.0);
-    cairo_pattern_add_color_stop_rgb(p, 1, 0x04 / 255.0, 0x10 / 255.0, 0x14 / 255.0);
-    cairo_set_source(cr, p);
-    cairo_paint(cr);
-    cairo_pattern_destroy(p);
+    PaintRadial(cr, {200, 170, 20, 200, 200, 300}, 0x1E555F, 0x041014);
     HexLattice(cr, size, size, 40, 0x6FC3CF, 0.06);
     // A flower of seven tiles in the game's colours.
     const double cx = 200, cy = 150, w = 56, h = 64, slant = 16;
