@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/sound/effect_ids.h"
 #include "rules/board_array.h"
 #include "rules/board_config.h"
 #include "rules/cell_state.h"
@@ -14,11 +15,6 @@
 #include "rules/wave.h"
 
 namespace rules {
-
-// Sound effects the board asks for.
-inline constexpr int kSoundMovePlayer0 = 2;
-inline constexpr int kSoundMovePlayer1 = 3;
-inline constexpr int kSoundRefused = 4;
 
 // What the presentation layer hears of the model: it plays sounds, puts frame actions on the cell clips and
 // refreshes counters, marker and buttons. Cell pictures it mirrors from the cells' CellState.

@@ -6,6 +6,7 @@
 #include <memory>
 #include <system_error>
 
+#include "engine/sound/music.h"
 #include "engine/window/fatal.h"
 #include "engine/window/window.h"
 #include "toolkit/sound_hooks.h"
@@ -125,7 +126,7 @@ void LoadSoundEffects() {
     ASoundEffects* effects = SoundEffects();
     if (!effects) return;
     effects->SetDirectSoundMode(true);
-    for (int id = 0; id < 5; ++id) {
+    for (int id = 0; id <= kSoundRefused; ++id) {
         char name[32];
         std::snprintf(name, sizeof name, "wav/i%d.wav", id);
         effects->LoadSound(id, name);
@@ -153,10 +154,10 @@ void BuildMusicPlaylist(bool musicEnabled, const std::vector<std::filesystem::pa
     AMusicPlayer* music = MusicPlayer();
     if (!music) return;
     music->Stop();
-    music->RemoveTrack(AMusicPlayer::kAllTracks);
+    music->RemoveTrack(OMusic::kAllTracks);
     int n = 0;
     for (const auto& file : files) music->AddTrack(n++, file.string());
-    if (musicEnabled) music->Play(AMusicPlayer::kRandomTrack);
+    if (musicEnabled) music->Play(OMusic::kRandomTrack);
 }
 
 void BuildMusicPlaylist(bool musicEnabled) {

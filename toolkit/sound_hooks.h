@@ -3,6 +3,8 @@
 // to gSound and gMusic; until then (and in tests that do not care) effects are silent and music is absent.
 #include <string>
 
+#include "engine/sound/effect_ids.h"
+
 class ASoundEffects {
   public:
     virtual ~ASoundEffects() = default;
@@ -13,9 +15,6 @@ class ASoundEffects {
 
 class AMusicPlayer {
   public:
-    static constexpr int kRandomTrack = -999999;
-    static constexpr int kAllTracks = -1;
-
     virtual ~AMusicPlayer() = default;
     virtual void Stop() = 0;
     virtual void RemoveTrack(int index) = 0;
@@ -29,15 +28,6 @@ void SetSoundEffects(ASoundEffects* effects);
 void SetMusicPlayer(AMusicPlayer* music);
 ASoundEffects* SoundEffects();
 AMusicPlayer* MusicPlayer();
-
-// Effect ids.
-enum ToolkitSound : int {
-    kSoundClick = 0,
-    kSoundGameOver = 1,
-    kSoundMove0 = 2,
-    kSoundMove1 = 3,
-    kSoundRefused = 4
-};
 
 // Plays an effect when effects are connected.
 void PlayEffect(int id, bool restart = false);

@@ -4,6 +4,7 @@
 #include <map>
 #include <random>
 
+#include "app/app_globals.h"
 #include "app/dialogs/confirm_wnd.h"
 #include "app/dialogs/dialog_game.h"
 #include "app/dialogs/game_over_wnd.h"
@@ -16,6 +17,9 @@
 #include "app/dialogs/top10_wnd.h"
 #include "engine/controls/clip_edit.h"
 #include "engine/screen/screen_testing.h"
+#include "engine/sound/music.h"
+#include "engine/sound/sound.h"
+#include "engine/sound/sound_system.h"
 #include "platform/keys.h"
 #include "toolkit/file_view.h"
 #include "toolkit/progress_bar.h"
@@ -52,24 +56,10 @@ class FakeGame : public ADialogGame {
     bool SaveOwnSettings() override { return ++ownSaves, true; }
     void NewGame() override { ++newGames; }
     void ApplySettings() override { ++applies; }
-    int EffectVolume() override { return effectVolume; }
-    void SetEffectVolume(int v) override {
-        if (v >= 0) effectVolume = v;
-    }
-    bool EffectsEnabled() override { return effects; }
-    void SetEffectsEnabled(bool on) override { effects = on; }
-    int MusicVolume() override { return musicVolume; }
-    void SetMusicVolume(int v) override {
-        if (v >= 0) musicVolume = v;
-    }
-    void PlayMusic(int) override { log.push_back("play"); }
-    void StopMusic() override { log.push_back("stop"); }
 
     std::multimap<int32_t, TScoreRecord> records;
-    std::vector<std::string> lines, log;
+    std::vector<std::string> lines;
     int saves = 0, ownSaves = 0, newGames = 0, applies = 0;
-    int effectVolume = 40000, musicVolume = 30000;
-    bool effects = true;
 };
 
 int CountTable(const FakeGame& g, const std::string& id, const std::string& name = {}) {
@@ -188,6 +178,10 @@ class DialogFixture : public screentest::WindowFixture {
         if (!std::filesystem::exists(std::filesystem::path(GH_DATA_DIR) / "clp/jp0.clp"))
             GTEST_SKIP() << "no generated data";
         WindowFixture::SetUp();
+        // The dialogs play and set volumes on the real sound objects, over the headless back end.
+        StartSoundSystem();
+        gSound.SetVolume(40000);
+        gMusic.SetVolume(30000);
         old_ = std::filesystem::current_path();
         std::filesystem::current_path(GH_DATA_DIR);
         ASSERT_TRUE(LoadButtonPictures() && LoadCaptionPictures() && LoadFramePictures());
@@ -208,6 +202,7 @@ class DialogFixture : public screentest::WindowFixture {
         UnloadButtonPictures();
         UnloadCaptionPictures();
         UnloadFramePictures();
+        StopSoundSystem();
         std::filesystem::current_path(old_);
     }
     struct Base : OEngine {
@@ -424,26 +419,26 @@ TEST_F(DialogFixture, OptionsLiveChangesCancelAndLevelConfirmation) {
     options->restartConfirmation = restart.get();
     gDialogOpeners.showRestart = [&] { ShowOver(restart.get()); };
     game.GameSpeed = 7;  // out of range: the slider keeps its value
-    game.effectVolume = 50;
-    game.musicVolume = 50;
+    gSound.SetVolume(50);
+    gMusic.SetVolume(50);
     ShowOver(options.get());
     EXPECT_EQ(options->speedSlider->value, 3);
     EXPECT_EQ(options->effectSlider->value, 0);
     EXPECT_EQ(options->musicSlider->value, 1);
 
     Click(options.get(), options->effectSlider->segments[2]);
-    EXPECT_EQ(game.effectVolume, 32767);
+    EXPECT_EQ(gSound.EffectVolume(), 32767);
     Click(options.get(), options->musicSlider->segments[0]);
-    EXPECT_EQ(game.musicVolume, 50);
+    EXPECT_EQ(gMusic.Volume(), 50);
     Click(options.get(), options->soundBox);
-    EXPECT_FALSE(game.effects);
+    EXPECT_FALSE(gSound.enabled);
     Click(options.get(), options->musicBox);
     EXPECT_EQ(gMusicEnabled, 0);
     options->OnKeyDown(vk::Escape, 0);
-    EXPECT_EQ(game.effectVolume, 50);
-    EXPECT_TRUE(game.effects);
+    EXPECT_EQ(gSound.EffectVolume(), 50);
+    EXPECT_TRUE(gSound.enabled);
     EXPECT_EQ(gMusicEnabled, 1);
-    EXPECT_EQ(game.log.back(), "play");
+    EXPECT_TRUE(gMusic.playRequested) << "the last music call was a play";
     EXPECT_EQ(base->closed.back().second, 1);
 
     // A changed level asks; No keeps the dialog with the old level, Yes closes with 0.

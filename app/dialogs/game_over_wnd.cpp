@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "app/app_globals.h"
 #include "app/dialogs/dialog_pictures.h"
 #include "engine/controls/clip_edit.h"
 #include "platform/keys.h"

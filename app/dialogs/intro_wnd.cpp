@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include "app/app_globals.h"
 #include "app/dialogs/dialog_game.h"
 #include "engine/window/window.h"
 #include "toolkit/scroll_text.h"

@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "app/app_globals.h"
 #include "app/dialogs/dialog_game.h"
 #include "app/dialogs/dialog_pictures.h"
 #include "toolkit/radio_group.h"

@@ -1,8 +1,11 @@
 #include "app/game/dialog_show.h"
 
 #include "app/dialog_openers.h"
+#include "app/dialogs/intro_wnd.h"
+#include "app/dialogs/options_wnd.h"
+#include "app/dialogs/pick_game_wnd.h"
+#include "app/dialogs/top10_wnd.h"
 #include "app/game/battle_field.h"
-#include "app/game/dialog_link.h"
 #include "engine/screen/engine.h"
 #include "toolkit/sound_hooks.h"
 
@@ -18,14 +21,22 @@ OEngine* gExitWnd = nullptr;
 OEngine* gIntroWnd = nullptr;
 
 namespace {
-// A dialog opened over the game screen starts from the game screen's current fields; one opened over
-// another dialog shares what that dialog is working on.
 void Open(OEngine* dialog) {
-    if (!dialog) return;
-    if (gGame && gActiveScreen.current == gGame) gGameDialogLink.Pull();
     ShowCentredDialog(dialog);
 }
 }  // namespace
+
+void ConnectDialogs() {
+    gDialogGame = gGame;
+    gDialogOpeners.showTop10 = ShowTop10Screen;
+    gDialogOpeners.showClearTop10 = ShowClearTop10Screen;
+    gDialogOpeners.showRestart = ShowRestartScreen;
+    gDialogOpeners.showPlayers = ShowPlayersScreen;
+    if (auto* top10 = dynamic_cast<ATop10Wnd*>(gTop10Wnd)) top10->clearConfirmation = gClearTop10Wnd;
+    if (auto* options = dynamic_cast<AOptionsWnd*>(gOptionsWnd)) options->restartConfirmation = gRestartWnd;
+    if (auto* pick = dynamic_cast<APickGameWnd*>(gPickGameWnd)) pick->restartConfirmation = gRestartWnd;
+    if (auto* intro = dynamic_cast<AIntroWnd*>(gIntroWnd)) intro->gameScreen = gGame;
+}
 
 void ShowGameOverScreen() {
     Open(gGameOverWnd);
