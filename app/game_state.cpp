@@ -4,9 +4,9 @@
 #include <system_error>
 
 #include "app/app_globals.h"
-#include "app/audio_link.h"
 #include "engine/cipher/enciphered_file.h"
 #include "engine/cipher/keys.h"
+#include "toolkit/sound_hooks.h"
 
 bool gSettingsInvalid = false;
 
@@ -66,7 +66,7 @@ void TGameState::Reset() {
 }
 
 void TGameState::LoadSettings(bool initial) {
-    AAudioLink& audio = AudioLink();
+    ASoundSystem& audio = SoundSystem();
     lastSetAside.clear();
     std::error_code ec;
     const bool present = std::filesystem::exists(DataFile, ec);
@@ -115,7 +115,7 @@ void TGameState::LoadSettings(bool initial) {
 }
 
 bool TGameState::SaveSettings() {
-    AAudioLink& audio = AudioLink();
+    ASoundSystem& audio = SoundSystem();
     Settings.SetInt(kAutosave, Autosave);
     Settings.SetInt(kSound, SoundOn);
     Settings.SetInt(kSoundVolume, audio.EffectVolume());

@@ -18,7 +18,7 @@ extern bool gSettingsInvalid;
 
 // The game screen's stored fields and the document they are read from and written to. Besides these,
 // loading sets gMusicEnabled and gNewGameNeeded and applies the two volumes and the effects switch through
-// the audio link.
+// the sound system (SoundSystem()).
 struct TGameState {
     static constexpr const char* kSavedGameKey = "gamestring";
     static constexpr int kMaxLevel = 2;

@@ -123,13 +123,12 @@ void UnloadFramePictures() {
 }
 
 void LoadSoundEffects() {
-    ASoundEffects* effects = SoundEffects();
-    if (!effects) return;
-    effects->SetDirectSoundMode(true);
+    ASoundSystem& effects = SoundSystem();
+    effects.SetDirectSoundMode(true);
     for (int id = 0; id <= kSoundRefused; ++id) {
         char name[32];
         std::snprintf(name, sizeof name, "wav/i%d.wav", id);
-        effects->LoadSound(id, name);
+        effects.LoadSound(id, name);
     }
 }
 
@@ -151,13 +150,12 @@ std::vector<std::filesystem::path> ListMidiFiles(const std::filesystem::path& fo
 }
 
 void BuildMusicPlaylist(bool musicEnabled, const std::vector<std::filesystem::path>& files) {
-    AMusicPlayer* music = MusicPlayer();
-    if (!music) return;
-    music->Stop();
-    music->RemoveTrack(OMusic::kAllTracks);
+    ASoundSystem& music = SoundSystem();
+    music.StopMusic();
+    music.RemoveTrack(OMusic::kAllTracks);
     int n = 0;
-    for (const auto& file : files) music->AddTrack(n++, file.string());
-    if (musicEnabled) music->Play(OMusic::kRandomTrack);
+    for (const auto& file : files) music.AddTrack(n++, file.string());
+    if (musicEnabled) music.PlayMusic(OMusic::kRandomTrack);
 }
 
 void BuildMusicPlaylist(bool musicEnabled) {

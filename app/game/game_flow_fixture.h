@@ -15,7 +15,6 @@
 #include "app/game/battle_field.h"
 #include "app/game/dialog_show.h"
 #include "app/game/scratch_program.h"
-#include "app/game/sound_link.h"
 #include "app/main_window.h"
 #include "engine/cipher/enciphered_file.h"
 #include "engine/cipher/keys.h"
