@@ -8,8 +8,6 @@
 #include "engine/cipher/keys.h"
 #include "toolkit/sound_hooks.h"
 
-bool gSettingsInvalid = false;
-
 namespace {
 
 constexpr const char* kAutosave = "Game.Options.Autosave";
@@ -72,7 +70,7 @@ void TGameState::LoadSettings(bool initial) {
     const bool present = std::filesystem::exists(DataFile, ec);
     std::string plain;
     const bool read = LoadEncryptedFile(DataFile, plain, kStateDocumentKey);
-    gSettingsInvalid = !read;
+    settingsInvalid = !read;
     // Anything the next write would lose is kept: an unreadable file, one that does not parse to its end,
     // and one that the reset below would empty.
     bool keep = present && !read;
@@ -99,12 +97,12 @@ void TGameState::LoadSettings(bool initial) {
         if (skins.size() == Skins.size()) {
             std::copy(skins.begin(), skins.end(), Skins.begin());
         } else {
-            gSettingsInvalid = true;
+            settingsInvalid = true;
             keep = true;
         }
     }
     if (keep) lastSetAside = SetAside(DataFile);
-    if (gSettingsInvalid) Reset();
+    if (settingsInvalid) Reset();
     // Out-of-range values would leave the board screen without a rules object or make a move never end.
     Level = std::clamp(Level, 0, kMaxLevel);
     GameKind = std::clamp(GameKind, 0, kMaxGameKind);

@@ -21,11 +21,6 @@ std::string gHomePageUrl1, gHomePageUrl2, gProductPageUrl;
 
 namespace {
 
-FatalExitHook& Hook() {
-    static FatalExitHook hook;
-    return hook;
-}
-
 template <class T>
 void DeleteAll(std::vector<T*>& set) {
     for (T* p : set) delete p;
@@ -68,18 +63,7 @@ void ExitSharedAssetGlobals() {
     gProductPageUrl.clear();
 }
 
-void SetFatalExitHook(FatalExitHook hook) {
-    Hook() = std::move(hook);
-}
-
 void FatalFileNotFound(const std::string& path) {
-    if (Hook()) {
-        ShowErrorMessage("Error: file %s not found!", path.c_str());
-        Hook()(kFatalExitCode);
-        return;
-    }
-    // Nothing is saved; the pictures read so far are freed so that the exit leaves nothing behind.
-    ExitSharedAssetGlobals();
     FatalExit("Error: file %s not found!", path.c_str());
 }
 

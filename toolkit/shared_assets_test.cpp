@@ -10,6 +10,7 @@
 
 #include <unistd.h>
 
+#include "engine/window/fatal.h"
 #include "platform/headless/headless.h"
 #include "toolkit/sound_hooks.h"
 #include "tools/cliplib/clip_writer.h"
@@ -31,7 +32,7 @@ class InFolder : public ::testing::Test {
         fs::current_path(dir);
     }
     void TearDown() override {
-        SetFatalExitHook(nullptr);
+        SetFatalHandler(nullptr);
         ExitSharedAssetGlobals();
         fs::current_path(old);
         fs::remove_all(dir);
@@ -57,7 +58,7 @@ TEST_F(InFolder, MissingButtonPictureIsFatalWithItsName) {
 TEST_F(InFolder, FatalExitGoesThroughTheHook) {
     WriteClips("clp/but%d.clp", 33, 7);
     std::vector<int> codes;
-    SetFatalExitHook([&](int code) { codes.push_back(code); });
+    SetFatalHandler([&](const std::string&, int code) { codes.push_back(code); });
     EXPECT_FALSE(LoadButtonPictures());
     EXPECT_EQ(codes, std::vector<int>{255});
     ASSERT_EQ(headless::MessageBoxes().size(), 1u);
