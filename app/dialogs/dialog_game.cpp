@@ -3,7 +3,6 @@
 #include "engine/controls/clip_edit.h"
 
 ADialogGame* gDialogGame = nullptr;
-TDialogOpeners gDialogOpeners;
 
 std::vector<TScoreRecord> ADialogGame::ScoresBestFirst() const {
     std::vector<TScoreRecord> out;

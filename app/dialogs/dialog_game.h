@@ -3,7 +3,6 @@
 // fields are the ones the dialogs change; start-up points gDialogGame at it and tests put a fake in. Sound
 // and music the dialogs reach directly, through gSound and gMusic.
 #include <cstdint>
-#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -39,12 +38,6 @@ class ADialogGame : public TGameState {
 };
 
 extern ADialogGame* gDialogGame;
-
-// The show functions the dialogs open each other with; empty ones do nothing.
-struct TDialogOpeners {
-    std::function<void()> showTop10, showClearTop10, showRestart, showPlayers;
-};
-extern TDialogOpeners gDialogOpeners;
 
 // Table id text of a game kind and level: kind * 100 + level.
 std::string TableIdOf(int gameKind, int level);

@@ -15,6 +15,7 @@
 #include "app/dialogs/players_wnd.h"
 #include "app/dialogs/results_payload.h"
 #include "app/dialogs/top10_wnd.h"
+#include "app/game/dialog_show.h"
 #include "engine/controls/clip_edit.h"
 #include "engine/screen/screen_testing.h"
 #include "engine/sound/music.h"
@@ -195,7 +196,7 @@ class DialogFixture : public screentest::WindowFixture {
     }
     void TearDown() override {
         if (old_.empty()) return;
-        gDialogOpeners = {};
+        for (OEngine** slot : {&gTop10Wnd, &gClearTop10Wnd, &gRestartWnd, &gRestartWnd2}) *slot = nullptr;
         gDialogGame = nullptr;
         gActiveScreen = {};
         base.reset();
@@ -275,7 +276,7 @@ TEST_F(DialogFixture, GameOverNameTypedPastedRecordedAndTop10Opened) {
         d.tm_mday = 5, d.tm_mon = 2, d.tm_year = 104;
         return d;
     };
-    gDialogOpeners.showTop10 = [&] { ShowOver(top10.get()); };
+    gTop10Wnd = top10.get();
     game.Score = 1234;
     game.GameKind = 1;
     game.Level = 2;
@@ -339,14 +340,14 @@ TEST_F(DialogFixture, GameOverNameTypedOverTheOfferedName) {
 
 TEST_F(DialogFixture, GameOverEscAndPlainResult) {
     auto over = Make<AGameOverWnd>(AGameOverWnd::kFrame);
-    bool top10 = false;
-    gDialogOpeners.showTop10 = [&] { top10 = true; };
+    auto top10 = Make<ATop10Wnd>(ATop10Wnd::kFrame);
+    gTop10Wnd = top10.get();
     game.Score = 50;
     ShowOver(over.get());
     ASSERT_NE(over->nameField, nullptr);
     over->OnKeyDown(vk::Escape, 0);
     EXPECT_TRUE(game.lines.empty());
-    EXPECT_FALSE(top10);
+    EXPECT_FALSE(top10->IsShown());
     EXPECT_EQ(gNewGameNeeded, 1);
     EXPECT_EQ(base->closed.back().second, 1);
 
@@ -365,7 +366,7 @@ TEST_F(DialogFixture, Top10FillersClearAndSubmit) {
     auto top10 = Make<ATop10Wnd>(ATop10Wnd::kFrame);
     auto clear = Make<AClearTop10Wnd>(AClearTop10Wnd::kFrame);
     top10->clearConfirmation = clear.get();
-    gDialogOpeners.showClearTop10 = [&] { ShowOver(clear.get()); };
+    gClearTop10Wnd = clear.get();
     ShowOver(top10.get());
     top10->Close(0);
     ShowOver(top10.get());
@@ -417,7 +418,7 @@ TEST_F(DialogFixture, OptionsLiveChangesCancelAndLevelConfirmation) {
     auto options = Make<AOptionsWnd>(AOptionsWnd::kFrame);
     auto restart = Make<ARestartWnd>(ARestartWnd::kFrame);
     options->restartConfirmation = restart.get();
-    gDialogOpeners.showRestart = [&] { ShowOver(restart.get()); };
+    gRestartWnd = restart.get();
     game.GameSpeed = 7;  // out of range: the slider keeps its value
     gSound.SetVolume(50);
     gMusic.SetVolume(50);
@@ -471,8 +472,8 @@ TEST_F(DialogFixture, PickGameAndPlayers) {
     auto players = Make<ARestartWnd2>(ARestartWnd2::kFrame);
     auto restart = Make<ARestartWnd>(ARestartWnd::kFrame);
     pick->restartConfirmation = restart.get();
-    gDialogOpeners.showRestart = [&] { ShowOver(restart.get()); };
-    gDialogOpeners.showPlayers = [&] { ShowOver(players.get()); };
+    gRestartWnd = restart.get();
+    gRestartWnd2 = players.get();
 
     // Unchanged kind: no new game at once, but the game screen's row flags one.
     ShowOver(pick.get());

@@ -6,6 +6,7 @@
 #include "app/app_globals.h"
 #include "app/dialogs/dialog_game.h"
 #include "app/dialogs/dialog_pictures.h"
+#include "app/game/dialog_show.h"
 #include "engine/sound/music.h"
 #include "engine/sound/sound.h"
 #include "toolkit/progress_bar.h"
@@ -140,7 +141,7 @@ void AOptionsWnd::OnOk() {
         Close(kResultOk);
         return;
     }
-    if (gDialogOpeners.showRestart) gDialogOpeners.showRestart();
+    ShowRestartScreen();
 }
 
 void AOptionsWnd::OnChildClosed(OEngine* child, int result) {

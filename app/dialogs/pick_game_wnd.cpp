@@ -5,6 +5,7 @@
 #include "app/app_globals.h"
 #include "app/dialogs/dialog_game.h"
 #include "app/dialogs/dialog_pictures.h"
+#include "app/game/dialog_show.h"
 #include "toolkit/radio_group.h"
 
 APickGameWnd::APickGameWnd(OWindow* window, int px, int py, int w, int h)
@@ -55,7 +56,7 @@ OClipControl* APickGameWnd::OnLButtonUp(int px, int py) {
 }
 
 void APickGameWnd::OnButtonClick(OClipControl* control) {
-    if (control && control == playersButton && gDialogOpeners.showPlayers) gDialogOpeners.showPlayers();
+    if (control && control == playersButton) ShowPlayersScreen();
     AFramedWnd::OnButtonClick(control);
 }
 
@@ -65,7 +66,7 @@ void APickGameWnd::OnOk() {
     picked = static_cast<int>(kindGroup->selected);
     const bool changed = picked != game->GameKind;
     if (changed && game->Score > 0) {
-        if (gDialogOpeners.showRestart) gDialogOpeners.showRestart();
+        ShowRestartScreen();
         return;
     }
     gNewGameNeeded = changed ? 1 : 0;

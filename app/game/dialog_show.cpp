@@ -28,10 +28,6 @@ void Open(OEngine* dialog) {
 
 void ConnectDialogs() {
     gDialogGame = gGame;
-    gDialogOpeners.showTop10 = ShowTop10Screen;
-    gDialogOpeners.showClearTop10 = ShowClearTop10Screen;
-    gDialogOpeners.showRestart = ShowRestartScreen;
-    gDialogOpeners.showPlayers = ShowPlayersScreen;
     if (auto* top10 = dynamic_cast<ATop10Wnd*>(gTop10Wnd)) top10->clearConfirmation = gClearTop10Wnd;
     if (auto* options = dynamic_cast<AOptionsWnd*>(gOptionsWnd)) options->restartConfirmation = gRestartWnd;
     if (auto* pick = dynamic_cast<APickGameWnd*>(gPickGameWnd)) pick->restartConfirmation = gRestartWnd;
