@@ -365,7 +365,6 @@ TEST_F(DialogFixture, GameOverEscAndPlainResult) {
 TEST_F(DialogFixture, Top10FillersClearAndSubmit) {
     auto top10 = Make<ATop10Wnd>(ATop10Wnd::kFrame);
     auto clear = Make<AClearTop10Wnd>(AClearTop10Wnd::kFrame);
-    top10->clearConfirmation = clear.get();
     gClearTop10Wnd = clear.get();
     ShowOver(top10.get());
     top10->Close(0);
@@ -417,7 +416,6 @@ TEST_F(DialogFixture, Top10FillersClearAndSubmit) {
 TEST_F(DialogFixture, OptionsLiveChangesCancelAndLevelConfirmation) {
     auto options = Make<AOptionsWnd>(AOptionsWnd::kFrame);
     auto restart = Make<ARestartWnd>(ARestartWnd::kFrame);
-    options->restartConfirmation = restart.get();
     gRestartWnd = restart.get();
     game.GameSpeed = 7;  // out of range: the slider keeps its value
     gSound.SetVolume(50);
@@ -471,7 +469,6 @@ TEST_F(DialogFixture, PickGameAndPlayers) {
     auto pick = Make<APickGameWnd>(APickGameWnd::kFrame);
     auto players = Make<ARestartWnd2>(ARestartWnd2::kFrame);
     auto restart = Make<ARestartWnd>(ARestartWnd::kFrame);
-    pick->restartConfirmation = restart.get();
     gRestartWnd = restart.get();
     gRestartWnd2 = players.get();
 

@@ -145,7 +145,7 @@ void AOptionsWnd::OnOk() {
 }
 
 void AOptionsWnd::OnChildClosed(OEngine* child, int result) {
-    if (!child || child != restartConfirmation) return;
+    if (!child || child != gRestartWnd) return;
     if (result == kResultOk) {
         Close(kResultOk);
         return;

@@ -76,7 +76,7 @@ void APickGameWnd::OnOk() {
 }
 
 void APickGameWnd::OnChildClosed(OEngine* child, int result) {
-    if (!child || child != restartConfirmation || !gDialogGame) return;
+    if (!child || child != gRestartWnd || !gDialogGame) return;
     if (result == kResultOk) {
         gDialogGame->GameKind = picked;
         Close(kResultOk);

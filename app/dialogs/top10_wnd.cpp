@@ -99,7 +99,7 @@ void ATop10Wnd::OnButtonClick(OClipControl* control) {
 }
 
 void ATop10Wnd::OnChildClosed(OEngine* child, int result) {
-    if (child && child == clearConfirmation && result == kResultOk) {
+    if (child && child == gClearTop10Wnd && result == kResultOk) {
         ClearTable();
         RefreshRows();
     }

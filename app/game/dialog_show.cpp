@@ -28,9 +28,6 @@ void Open(OEngine* dialog) {
 
 void ConnectDialogs() {
     gDialogGame = gGame;
-    if (auto* top10 = dynamic_cast<ATop10Wnd*>(gTop10Wnd)) top10->clearConfirmation = gClearTop10Wnd;
-    if (auto* options = dynamic_cast<AOptionsWnd*>(gOptionsWnd)) options->restartConfirmation = gRestartWnd;
-    if (auto* pick = dynamic_cast<APickGameWnd*>(gPickGameWnd)) pick->restartConfirmation = gRestartWnd;
     if (auto* intro = dynamic_cast<AIntroWnd*>(gIntroWnd)) intro->gameScreen = gGame;
 }
 
