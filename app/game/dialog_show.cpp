@@ -20,42 +20,36 @@ OEngine* gClearTop10Wnd = nullptr;
 OEngine* gExitWnd = nullptr;
 OEngine* gIntroWnd = nullptr;
 
-namespace {
-void Open(OEngine* dialog) {
-    ShowCentredDialog(dialog);
-}
-}  // namespace
-
 void ConnectDialogs() {
     gDialogGame = gGame;
     if (auto* intro = dynamic_cast<AIntroWnd*>(gIntroWnd)) intro->gameScreen = gGame;
 }
 
 void ShowGameOverScreen() {
-    Open(gGameOverWnd);
+    ShowCentredDialog(gGameOverWnd);
     PlayEffect(kSoundGameOver, false);
 }
 void ShowHelpScreen() {
-    Open(gHelpWnd);
+    ShowCentredDialog(gHelpWnd);
 }
 void ShowPickGameScreen() {
-    Open(gPickGameWnd);
+    ShowCentredDialog(gPickGameWnd);
 }
 void ShowPlayersScreen() {
-    Open(gRestartWnd2);
+    ShowCentredDialog(gRestartWnd2);
 }
 void ShowClearTop10Screen() {
-    Open(gClearTop10Wnd);
+    ShowCentredDialog(gClearTop10Wnd);
 }
 void ShowTop10Screen() {
-    Open(gTop10Wnd);
+    ShowCentredDialog(gTop10Wnd);
 }
 void ShowExitScreen() {
-    Open(gExitWnd);
+    ShowCentredDialog(gExitWnd);
 }
 void ShowOptionsScreen() {
-    Open(gOptionsWnd);
+    ShowCentredDialog(gOptionsWnd);
 }
 void ShowRestartScreen() {
-    Open(gRestartWnd);
+    ShowCentredDialog(gRestartWnd);
 }
