@@ -1,5 +1,5 @@
 #pragma once
-// Shared pieces of the app tests: a fresh current directory per test and an audio link that records.
+// Shared pieces of the app tests: a fresh current directory per test and a sound system that records.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "app/audio_link.h"
+#include "toolkit/sound_hooks.h"
 
 namespace apptest {
 
@@ -36,7 +36,7 @@ class TempDirTest : public ::testing::Test {
     std::filesystem::path old_, dir_;
 };
 
-class FakeAudio : public AAudioLink {
+class FakeAudio : public ASoundSystem {
   public:
     int EffectVolume() override { return effectVolume; }
     void SetEffectVolume(int v) override {
@@ -68,8 +68,8 @@ class FakeAudio : public AAudioLink {
 // Connects a fake for the test's lifetime.
 class AudioScope {
   public:
-    explicit AudioScope(AAudioLink* link) { SetAudioLink(link); }
-    ~AudioScope() { SetAudioLink(nullptr); }
+    explicit AudioScope(ASoundSystem* sound) { SetSoundSystem(sound); }
+    ~AudioScope() { SetSoundSystem(nullptr); }
 };
 
 }  // namespace apptest

@@ -4,11 +4,9 @@
 #include <system_error>
 
 #include "app/app_globals.h"
-#include "app/audio_link.h"
 #include "engine/cipher/enciphered_file.h"
 #include "engine/cipher/keys.h"
-
-bool gSettingsInvalid = false;
+#include "toolkit/sound_hooks.h"
 
 namespace {
 
@@ -66,13 +64,13 @@ void TGameState::Reset() {
 }
 
 void TGameState::LoadSettings(bool initial) {
-    AAudioLink& audio = AudioLink();
+    ASoundSystem& audio = SoundSystem();
     lastSetAside.clear();
     std::error_code ec;
     const bool present = std::filesystem::exists(DataFile, ec);
     std::string plain;
     const bool read = LoadEncryptedFile(DataFile, plain, kStateDocumentKey);
-    gSettingsInvalid = !read;
+    settingsInvalid = !read;
     // Anything the next write would lose is kept: an unreadable file, one that does not parse to its end,
     // and one that the reset below would empty.
     bool keep = present && !read;
@@ -99,12 +97,12 @@ void TGameState::LoadSettings(bool initial) {
         if (skins.size() == Skins.size()) {
             std::copy(skins.begin(), skins.end(), Skins.begin());
         } else {
-            gSettingsInvalid = true;
+            settingsInvalid = true;
             keep = true;
         }
     }
     if (keep) lastSetAside = SetAside(DataFile);
-    if (gSettingsInvalid) Reset();
+    if (settingsInvalid) Reset();
     // Out-of-range values would leave the board screen without a rules object or make a move never end.
     Level = std::clamp(Level, 0, kMaxLevel);
     GameKind = std::clamp(GameKind, 0, kMaxGameKind);
@@ -115,7 +113,7 @@ void TGameState::LoadSettings(bool initial) {
 }
 
 bool TGameState::SaveSettings() {
-    AAudioLink& audio = AudioLink();
+    ASoundSystem& audio = SoundSystem();
     Settings.SetInt(kAutosave, Autosave);
     Settings.SetInt(kSound, SoundOn);
     Settings.SetInt(kSoundVolume, audio.EffectVolume());

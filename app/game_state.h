@@ -13,12 +13,9 @@
 
 inline constexpr std::array<int32_t, 9> gDefaultSkins = {23, 16, 18, 29, 3, 6, 13, 19, 2};
 
-// True when the last load found the document unusable.
-extern bool gSettingsInvalid;
-
 // The game screen's stored fields and the document they are read from and written to. Besides these,
 // loading sets gMusicEnabled and gNewGameNeeded and applies the two volumes and the effects switch through
-// the audio link.
+// the sound system (SoundSystem()).
 struct TGameState {
     static constexpr const char* kSavedGameKey = "gamestring";
     static constexpr int kMaxLevel = 2;
@@ -57,6 +54,8 @@ struct TGameState {
 
     // Where the last load moved a damaged file; empty when it moved none.
     std::filesystem::path lastSetAside;
+    // True when the last load found the document unusable.
+    bool settingsInvalid = false;
 
   private:
     void Reset();

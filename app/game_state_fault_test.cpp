@@ -125,7 +125,7 @@ class StateFaults : public apptest::TempDirTest {
 [[noreturn]] void SaveForever(int reportFd) {
     TGameState s;
     s.LoadSettings(true);
-    if (gSettingsInvalid || !s.lastSetAside.empty()) ::_exit(3);
+    if (s.settingsInvalid || !s.lastSetAside.empty()) ::_exit(3);
     for (int seq = s.Score + 1;; ++seq) {
         Fill(s, seq);
         if (!s.SaveSettingsWithBoard(BoardText(seq))) ::_exit(2);
@@ -191,7 +191,7 @@ TEST_F(StateFaults, KilledWhileSavingTheDocumentAlwaysLoadsAsTheOldOrTheNew) {
 
         TGameState s;
         s.LoadSettings(true);
-        ASSERT_FALSE(gSettingsInvalid) << "kill " << kill << " left a document that does not load";
+        ASSERT_FALSE(s.settingsInvalid) << "kill " << kill << " left a document that does not load";
         ASSERT_TRUE(s.lastSetAside.empty());
         // The last reported save, or the one after it when the kill came between its rename and its report.
         ASSERT_TRUE(s.Score == reported || s.Score == reported + 1)
@@ -225,7 +225,7 @@ TEST_F(StateFaults, AFullDiskLeavesTheOldFileAndTheStateInMemory) {
     const int status = InChild([&before] {
         TGameState s;
         s.LoadSettings(true);
-        if (gSettingsInvalid) return 10;
+        if (s.settingsInvalid) return 10;
         // No file may grow past a few bytes: every write fails as on a full disk (EFBIG, not a signal).
         ::signal(SIGXFSZ, SIG_IGN);
         rlimit room{};
@@ -268,7 +268,7 @@ TEST_F(StateFaults, AFolderThatCannotBeWrittenLeavesTheOldFileEvenForAnAdministr
         if (::setgid(kNobody) != 0 || ::setuid(kNobody) != 0) return 10;
         TGameState s;
         s.LoadSettings(true);
-        if (gSettingsInvalid) return 11;
+        if (s.settingsInvalid) return 11;
         Fill(s, 4);
         if (s.SaveSettingsWithBoard(BoardText(4))) return 12;
         if (s.SaveSettings()) return 13;
@@ -357,7 +357,7 @@ TEST_F(StateFaults, ALinkedDocumentIsSavedThroughTheLinkAndAFifoIsKeptAside) {
         ::alarm(20);  // a load that waits on the FIFO ends here
         TGameState s;
         s.LoadSettings(true);
-        if (!gSettingsInvalid || s.lastSetAside != "vrel.dat.bad") return 10;
+        if (!s.settingsInvalid || s.lastSetAside != "vrel.dat.bad") return 10;
         return s.SaveSettings() ? 0 : 11;
     });
     ASSERT_TRUE(WIFEXITED(status)) << "the load did not return";

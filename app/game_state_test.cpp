@@ -72,7 +72,7 @@ void ExpectResetValues(const TGameState& s) {
 TEST_F(GameStateTest, FirstStartWritesTheDefaults) {
     TGameState s;
     s.LoadSettings(true);
-    EXPECT_TRUE(gSettingsInvalid);
+    EXPECT_TRUE(s.settingsInvalid);
     EXPECT_EQ(gNewGameNeeded, 0);
     s.SaveSettings();
     s.LoadSettings(false);
@@ -87,7 +87,7 @@ TEST_F(GameStateTest, FirstStartWritesTheDefaults) {
               "\t\tScore=0\n\t\tSkins=[23 16 18 29 3 6 13 19 2]\n\t\tSound=1\n\t\tSoundVolume=40000\n"
               "\t\tWindowMode=0\n\t}\n\tScores = {\n\t\tTable=\"\"\n\t}\n}\n");
     // The second load read the file the first one wrote.
-    EXPECT_FALSE(gSettingsInvalid);
+    EXPECT_FALSE(s.settingsInvalid);
 }
 
 TEST_F(GameStateTest, EveryKeyRoundTrips) {
@@ -116,7 +116,7 @@ TEST_F(GameStateTest, EveryKeyRoundTrips) {
     audio = {};
     TGameState r;
     r.LoadSettings(false);
-    EXPECT_FALSE(gSettingsInvalid);
+    EXPECT_FALSE(r.settingsInvalid);
     EXPECT_TRUE(r.Autosave);
     EXPECT_FALSE(r.SoundOn);
     EXPECT_FALSE(audio.effectsEnabled);
@@ -214,7 +214,7 @@ TEST_F(GameStateTest, LoadMatrix) {
              EXPECT_EQ(a.effectVolume, 100);
              EXPECT_EQ(a.musicVolume, 200);
              EXPECT_EQ(gNewGameNeeded, 1);
-             EXPECT_TRUE(gSettingsInvalid);
+             EXPECT_TRUE(s.settingsInvalid);
          }},
     };
     for (const LoadCase& c : cases) {

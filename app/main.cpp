@@ -1,7 +1,6 @@
 // The program's entry: the main window as the game sets it up, then the loop. Exit code 0 after a normal
 // close (and when the window cannot be made); 255 from FatalExit.
 #include "app/dialogs/results_payload.h"
-#include "app/game/sound_link.h"
 #include "app/main_window.h"
 #include "engine/sound/music.h"
 #include "engine/sound/sound_system.h"
@@ -12,7 +11,6 @@
 int GameMain(int showCommand) {
     // Sound and music start here, in this order, not in static construction.
     StartSoundSystem();
-    ConnectSoundSystem();
     InitSharedAssetGlobals();
     InitResultsStrings();
     // Every fatal start-up error (a missing shared picture, the configuration) stops the music thread and
@@ -29,7 +27,6 @@ int GameMain(int showCommand) {
     }
     ExitSharedAssetGlobals();
     FreeResultsStrings();
-    DisconnectSoundSystem();
     StopSoundSystem();
     return code;
 }

@@ -1,22 +1,23 @@
 #include "app/main_window.h"
 
 #include "app/app_globals.h"
-#include "app/audio_link.h"
 #include "engine/screen/engine.h"
+#include "engine/sound/music.h"
+#include "toolkit/sound_hooks.h"
 
 OMainWindow gMainWindow;
 
-void ApplyMusicFocusRule(bool foreground, bool musicEnabled, AAudioLink& audio) {
+void ApplyMusicFocusRule(bool foreground, bool musicEnabled, ASoundSystem& audio) {
     if (!foreground)
         audio.StopMusic();
     else if (!audio.MusicPlayRequested() && musicEnabled)
-        audio.PlayMusic(AAudioLink::kRandomTrack);
+        audio.PlayMusic(OMusic::kRandomTrack);
 }
 
 // No screen is current before the intro is shown, nor for a moment while it closes: every forward checks.
 
 void OMainWindow::OnTick(int32_t elapsedMs) {
-    ApplyMusicFocusRule(IsForeground(), gMusicEnabled != 0, AudioLink());
+    ApplyMusicFocusRule(IsForeground(), gMusicEnabled != 0, SoundSystem());
     if (OEngine* s = gActiveScreen.current) s->Tick(elapsedMs);
 }
 

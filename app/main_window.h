@@ -5,7 +5,7 @@
 
 #include "engine/window/window.h"
 
-class AAudioLink;
+class ASoundSystem;
 
 class OMainWindow : public OWindow {
   public:
@@ -29,7 +29,7 @@ extern OMainWindow gMainWindow;
 
 // In the foreground with no play request standing and music on: a random track. In the background: a
 // stop, on every tick.
-void ApplyMusicFocusRule(bool foreground, bool musicEnabled, AAudioLink& audio);
+void ApplyMusicFocusRule(bool foreground, bool musicEnabled, ASoundSystem& audio);
 
 // Where the window first stands, centred on the desktop at the intro's size.
 inline constexpr int kIntroSize = 400;

@@ -1,7 +1,6 @@
 // The main window's start-up and shutdown: every screen is built once here and freed once at the end.
 #include "app/dialog_openers.h"
 #include "app/game/battle_field.h"
-#include "app/game/dialog_link.h"
 #include "app/game/dialog_show.h"
 #include "app/game/dialogs_setup.h"
 #include "app/main_window.h"

@@ -39,7 +39,7 @@ void BM_RulesTickDuringMoveMaster(benchmark::State& state) {
     saved.ParseString("xgame = {\n\tfield=" + field + "]\n}\n");
     int64_t moves = 0;
     for (auto _ : state) {
-        if (board.state() != 1) {
+        if (board.phase() != rules::GamePhase::MoveWave) {
             state.PauseTiming();
             board.LoadState(saved);
             board.OnColorButton(board.colourButtons()[1]);

@@ -77,7 +77,8 @@ void TimePickedTicks(benchmark::State& state, NextTick next) {
 void BM_GameScreenTickDuringMove(benchmark::State& state) {
     TimePickedTicks(state, [] {
         int guard = 0;
-        while (gGame->Board()->state() == 0 && ++guard < 10000) RunningGame::Tick();
+        while (gGame->Board()->phase() == rules::GamePhase::AwaitingMove && ++guard < 10000)
+            RunningGame::Tick();
         return TimedTick();
     });
 }
@@ -94,9 +95,9 @@ void BM_GameScreenDecisionTick(benchmark::State& state) {
     TimePickedTicks(state, [] {
         double s = 0;
         for (int guard = 0; guard < 10000; ++guard) {
-            const bool idle = gGame->Board()->state() == 0;
+            const bool idle = gGame->Board()->phase() == rules::GamePhase::AwaitingMove;
             s = TimedTick();
-            if (idle && gGame->Board()->state() != 0) break;
+            if (idle && gGame->Board()->phase() != rules::GamePhase::AwaitingMove) break;
         }
         return s;
     });

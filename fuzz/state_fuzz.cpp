@@ -38,7 +38,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     TGameState next;
     next.DataFile = file;
     next.LoadSettings(false);
-    if (gSettingsInvalid || !next.lastSetAside.empty()) std::abort();
+    if (next.settingsInvalid || !next.lastSetAside.empty()) std::abort();
     if (next.Level != first.Level || next.GameKind != first.GameKind || next.PlayerName != first.PlayerName)
         std::abort();
     // A document the game wrote itself comes back as it was written.
@@ -46,7 +46,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     TGameState third;
     third.DataFile = file;
     third.LoadSettings(false);
-    if (gSettingsInvalid || !third.lastSetAside.empty()) std::abort();
+    if (third.settingsInvalid || !third.lastSetAside.empty()) std::abort();
     // The same records; the order of records outside the known tables may change from one round to the next.
     const auto records = [](TGameState& s) {
         std::string text;

@@ -33,7 +33,7 @@ void BoardModel::Redeal() {
         cell.currentClip = ++cell.clonesMade;
     }
     currentPlayer_ = 0;
-    state_ = 0;
+    phase_ = GamePhase::AwaitingMove;
     // The base count and look, also when a variant deals again.
     playableTotal_ = geometry_.CellCount();
     thresholds_ = Thresholds::For(playableTotal_);
@@ -80,7 +80,7 @@ void BoardModel::RecountPlayable(bool thresholdsToo) {
 }
 
 bool BoardModel::IsGameOver() const {
-    if (state_ != 0) return false;
+    if (phase_ != GamePhase::AwaitingMove) return false;
     BoardArray a = MakeArray();
     int sum = 0;
     for (int p = 0; p < kPlayers; ++p) sum += CountRegion(geometry_, a, geometry_.ZoneCell(p));
@@ -98,7 +98,7 @@ int BoardModel::GetScore() const {
 }
 
 bool BoardModel::OnBoardClick(int x, int y) {
-    if (state_ != 0 || computer_[currentPlayer_]) return false;
+    if (phase_ != GamePhase::AwaitingMove || computer_[currentPlayer_]) return false;
     const int i = geometry_.CellAtPoint(x, y);
     if (i < 0) return false;
     if (IslandWalls() && cells_[i].colour >= colours_) return false;
@@ -106,7 +106,7 @@ bool BoardModel::OnBoardClick(int x, int y) {
 }
 
 bool BoardModel::OnColorButton(int button) {
-    if (state_ != 0 || computer_[currentPlayer_]) return false;
+    if (phase_ != GamePhase::AwaitingMove || computer_[currentPlayer_]) return false;
     if (button < 0 || button >= 2 * kButtonPictures) return false;
     return PlayColor(button % colours_) != kSoundRefused;
 }
@@ -207,7 +207,7 @@ void BoardModel::ShowTerritories() {
 }
 
 void BoardModel::CaptureEnclosedRegions(int c) {
-    if (state_ != 0) return;
+    if (phase_ != GamePhase::AwaitingMove) return;
     const BoardArray a = CapturePass(geometry_, ArrayWithWalls(), geometry_.ZoneCell(currentPlayer_),
                                      geometry_.ZoneCell(1 - currentPlayer_), c);
     for (int i = 0; i < geometry_.size(); ++i)
@@ -215,7 +215,7 @@ void BoardModel::CaptureEnclosedRegions(int c) {
 }
 
 void BoardModel::FillPocketsNow(int colour) {
-    if (state_ != 0) return;
+    if (phase_ != GamePhase::AwaitingMove) return;
     const BoardArray a =
         CapturePass(geometry_, ArrayWithWalls(), geometry_.ZoneCell(0), geometry_.ZoneCell(1), colour);
     for (int i = 0; i < geometry_.size(); ++i)
@@ -224,7 +224,7 @@ void BoardModel::FillPocketsNow(int colour) {
 }
 
 std::vector<bool> BoardModel::PreviewCells(int c) const {
-    if (state_ != 0) return {};
+    if (phase_ != GamePhase::AwaitingMove) return {};
     const int zone = geometry_.ZoneCell(currentPlayer_);
     BoardArray r = MakeArray();
     CountRegion(geometry_, r, zone);
@@ -237,7 +237,7 @@ std::vector<bool> BoardModel::PreviewCells(int c) const {
 }
 
 void BoardModel::StartMoveAnimation() {
-    state_ = 1;
+    phase_ = GamePhase::MoveWave;
     wave_.Start(initialWaveSpeed_, random_.Draw(kWaveStyles));
     if (listener_) listener_->OnMoveAnimationStarted();
     waitFlag_ = true;
@@ -264,7 +264,7 @@ void BoardModel::StepMoveAnimation(bool clipsAtRest) {
         if (d < wave_.radius || shown != 0) cell.Tick(CellState::kPeriod, frames_);
     }
     if (!anyMarked) {
-        state_ = 0;
+        phase_ = GamePhase::AwaitingMove;
         const int mover = currentPlayer_;
         NextPlayer();
         if (listener_) listener_->OnMoveEnded(mover);
@@ -277,9 +277,9 @@ void BoardModel::NextPlayer() {
 }
 
 void BoardModel::Tick(bool clipsAtRest) {
-    if (state_ == 1) {
+    if (phase_ == GamePhase::MoveWave) {
         StepMoveAnimation(clipsAtRest);
-    } else if (state_ == 2) {
+    } else if (phase_ == GamePhase::IslandStep) {
         StepIslandAnimation();
     } else if (computer_[currentPlayer_] && !IsGameOver()) {
         MakeComputerMove();
@@ -298,7 +298,7 @@ void BoardModel::SaveState(KeyValueStore& doc) const {
     SavedBoard saved;
     saved.field = MakeArray();
     saved.player = currentPlayer_;
-    saved.state = state_;
+    saved.state = static_cast<int>(phase_);
     SaveExtras(saved);
     WriteSavedBoard(saved, kind_, doc);
 }
@@ -315,7 +315,7 @@ bool BoardModel::LoadState(const KeyValueStore& doc, std::string* error) {
         cell.currentClip = ++cell.clonesMade;
     }
     currentPlayer_ = saved->player;
-    state_ = saved->state;
+    phase_ = static_cast<GamePhase>(saved->state);
     waitFlag_ = false;
     restored_ = true;
     RecountPlayable(true);

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/sound/effect_ids.h"
 #include "rules/board_array.h"
 #include "rules/board_config.h"
 #include "rules/cell_state.h"
@@ -15,10 +16,8 @@
 
 namespace rules {
 
-// Sound effects the board asks for.
-inline constexpr int kSoundMovePlayer0 = 2;
-inline constexpr int kSoundMovePlayer1 = 3;
-inline constexpr int kSoundRefused = 4;
+// What the board is doing between ticks. A saved board stores the number under "xgame.state".
+enum class GamePhase : int { AwaitingMove = 0, MoveWave = 1, IslandStep = 2 };
 
 // What the presentation layer hears of the model: it plays sounds, puts frame actions on the cell clips and
 // refreshes counters, marker and buttons. Cell pictures it mirrors from the cells' CellState.
@@ -56,7 +55,7 @@ class BoardModel {
     const std::vector<CellState>& cells() const { return cells_; }
     bool HasCell(int i) const { return geometry_.InHexagon(i); }
     int ColourAt(int i) const { return HasCell(i) ? cells_[i].colour : -1; }
-    int state() const { return state_; }
+    GamePhase phase() const { return phase_; }
     int moves() const { return moves_; }
     // A game in progress: a move was finished, or the board came back from a saved game.
     bool HasBegun() const { return moves_ > 0 || restored_; }
@@ -126,7 +125,6 @@ class BoardModel {
     void StartMoveAnimation();
     void NextPlayer();
     void RecountPlayable(bool thresholdsToo);
-    void SetState(int s) { state_ = s; }
     BoardArray ArrayWithWalls() const;
 
     // Island set-up shared by the variants: seeds of a free colour within radius of the centre, drawn with a
@@ -145,7 +143,7 @@ class BoardModel {
     int colours_ = 0;
     std::vector<CellState> cells_;
     PictureFrames frames_;
-    int state_ = 0;
+    GamePhase phase_ = GamePhase::AwaitingMove;
     int moves_ = 0;
     bool restored_ = false;
     int currentPlayer_ = 0;

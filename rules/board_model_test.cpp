@@ -27,7 +27,7 @@ std::vector<int> Field5(const std::vector<std::vector<int>>& rows) {
 }
 
 void RunMove(BoardModel& board) {
-    for (int t = 0; t < 1000 && board.state() != 0; ++t) board.Tick();
+    for (int t = 0; t < 1000 && board.phase() != GamePhase::AwaitingMove; ++t) board.Tick();
 }
 
 TEST(BoardModel, CaptureThroughPlayColor) {
@@ -65,7 +65,7 @@ TEST(BoardModel, PlayColorSoundsAndRefusal) {
     board.SetColoursForTest(Field5({{3, 4, 2}, {2, 2, 2, 5}, {0, 5, 4, 3, 1}, {3, 4, 5, 3}, {4, 5, 4}}));
     EXPECT_EQ(board.PlayColor(0), kSoundRefused);  // own colour
     EXPECT_EQ(board.PlayColor(1), kSoundRefused);  // opponent's colour
-    EXPECT_EQ(board.state(), 0);
+    EXPECT_EQ(board.phase(), GamePhase::AwaitingMove);
     EXPECT_EQ(board.currentPlayer(), 0);
     // A colour touching no territory cell still recolours and passes the turn.
     board.PlayColor(3);
@@ -155,10 +155,10 @@ TEST(BoardModel, WaveTimingByStyle) {
     for (int i = 55; i <= 60; ++i) EXPECT_EQ(all->cells()[i].elapsed, 30) << i;
     for (int t = 0; t < 7; ++t) all->Tick();
     for (int i = 55; i <= 60; ++i) EXPECT_FALSE(all->cells()[i].mark) << i;
-    EXPECT_EQ(all->state(), 1);
+    EXPECT_EQ(all->phase(), GamePhase::MoveWave);
     EXPECT_EQ(all->currentPlayer(), 0);
     all->Tick();
-    EXPECT_EQ(all->state(), 0);
+    EXPECT_EQ(all->phase(), GamePhase::AwaitingMove);
     EXPECT_EQ(all->currentPlayer(), 1);
 }
 
@@ -219,11 +219,11 @@ TEST(BoardModel, ComputerMovesOnItsTurnOnly) {
     board.SetComputer(0, false);
     board.SetComputer(1, true);
     board.Tick();
-    EXPECT_EQ(board.state(), 0);  // player 0 is human
+    EXPECT_EQ(board.phase(), GamePhase::AwaitingMove);  // player 0 is human
     board.PlayColor(2);
     RunMove(board);
     board.Tick();
-    EXPECT_EQ(board.state(), 1);  // the computer played
+    EXPECT_EQ(board.phase(), GamePhase::MoveWave);  // the computer played
     EXPECT_EQ(board.currentPlayer(), 1);
 }
 

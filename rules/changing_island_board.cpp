@@ -23,11 +23,11 @@ ChangingIslandBoard::ChangingIslandBoard(const BoardConfig& config, RandomSource
 
 void ChangingIslandBoard::StepMoveAnimation(bool clipsAtRest) {
     BoardModel::StepMoveAnimation(clipsAtRest);
-    if (state_ == 0) ++movesSinceChange_;
+    if (phase_ == GamePhase::AwaitingMove) ++movesSinceChange_;
 }
 
 void ChangingIslandBoard::Tick(bool clipsAtRest) {
-    if (movesSinceChange_ >= skips() && state_ != 1) ChangeIslandColors();
+    if (movesSinceChange_ >= skips() && phase_ != GamePhase::MoveWave) ChangeIslandColors();
     BoardModel::Tick(clipsAtRest);
 }
 
@@ -38,7 +38,7 @@ void ChangingIslandBoard::ChangeIslandColors() {
         if (!IsColorFree(cells_[s].colour) || !IsColorFree(a) || cells_[s].changing) continue;
         RecolorIsland(s, a);
     }
-    state_ = 2;
+    phase_ = GamePhase::IslandStep;
     if (listener_) listener_->OnIslandAnimationStarted();
 }
 
@@ -87,7 +87,7 @@ void ChangingIslandBoard::StepIslandAnimation() {
         cells_[i].Tick(CellState::kPeriod, frames_);
     }
     if (!any) {
-        state_ = 0;
+        phase_ = GamePhase::AwaitingMove;
         ClearCellMarks();
     }
 }

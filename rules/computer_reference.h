@@ -83,7 +83,7 @@ inline std::vector<Position> SelfPlayPositions(const BoardConfig& config, uint32
     model.SetComputer(1, true);
     std::vector<Position> positions;
     for (int t = 0; t < 1000000 && !model.IsGameOver(); ++t) {
-        if (model.state() == 0)
+        if (model.phase() == GamePhase::AwaitingMove)
             positions.push_back({model.MakeArray(), model.currentPlayer(), model.thresholds()});
         model.Tick();
     }

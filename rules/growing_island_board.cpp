@@ -9,7 +9,7 @@ GrowingIslandBoard::GrowingIslandBoard(const BoardConfig& config, RandomSource& 
 
 void GrowingIslandBoard::StepMoveAnimation(bool clipsAtRest) {
     BoardModel::StepMoveAnimation(clipsAtRest);
-    if (state_ != 0) return;
+    if (phase_ != GamePhase::AwaitingMove) return;
     if (++movesSinceGrowth_ >= config_.skips) GrowIslands();
 }
 
@@ -30,12 +30,12 @@ void GrowingIslandBoard::GrowIslands() {
         if (r[i] != o[i]) SetCellColor(i, island);
     FillCutOffPockets(island);
     playableTotal_ = CountPlayableCells();
-    state_ = 2;
+    phase_ = GamePhase::IslandStep;
     if (listener_) listener_->OnIslandAnimationStarted();
 }
 
 void GrowingIslandBoard::FillCutOffPockets(int colour) {
-    if (state_ != 0) return;
+    if (phase_ != GamePhase::AwaitingMove) return;
     const BoardArray a = CutOffPass(geometry_, WithWalls(MakeArray(), islandColour()), geometry_.ZoneCell(0),
                                     geometry_.ZoneCell(1));
     for (int i = 0; i < geometry_.size(); ++i) {
@@ -53,14 +53,14 @@ void GrowingIslandBoard::StepIslandAnimation() {
         cells_[i].Tick(CellState::kPeriod, frames_);
     }
     if (!any) {
-        state_ = 0;
+        phase_ = GamePhase::AwaitingMove;
         ClearCellMarks();
     }
 }
 
 void GrowingIslandBoard::Tick(bool clipsAtRest) {
     BoardModel::Tick(clipsAtRest);
-    if (state_ == 2) StepIslandAnimation();
+    if (phase_ == GamePhase::IslandStep) StepIslandAnimation();
 }
 
 void GrowingIslandBoard::ShowTerritories() {

@@ -201,7 +201,7 @@ void CHoneyComb::Tick() {
     screen_->SortClipsByDepth();
     if (!model_) return;
     bool atRest = ClipsAtRest();
-    if (model_->state() == 1 && model_->waitFlag() && !atRest) {
+    if (model_->phase() == rules::GamePhase::MoveWave && model_->waitFlag() && !atRest) {
         if (++waitTicks_ >= kMaxPreviewWaitTicks) {
             for (auto& cell : cells_) {
                 OClip* clip = cell ? cell->currentClip() : nullptr;
@@ -234,7 +234,7 @@ bool CHoneyComb::OnBoardClick(int x, int y) {
 }
 
 void CHoneyComb::PreviewButton(OClipControl* control) {
-    if (!model_ || model_->state() != 0) return;
+    if (!model_ || model_->phase() != rules::GamePhase::AwaitingMove) return;
     const int b = ButtonIndex(control);
     if (b >= 0) {
         PreviewColor(b % model_->colours());
@@ -245,7 +245,7 @@ void CHoneyComb::PreviewButton(OClipControl* control) {
 }
 
 void CHoneyComb::PreviewColor(int c) {
-    if (!model_ || model_->state() != 0) return;
+    if (!model_ || model_->phase() != rules::GamePhase::AwaitingMove) return;
     const std::vector<bool> absorbed = model_->PreviewCells(c);
     for (size_t i = 0; i < cells_.size(); ++i) {
         OClip* clip = cells_[i] ? cells_[i]->currentClip() : nullptr;

@@ -65,7 +65,7 @@ class CHoneyComb : protected rules::BoardListener {
     double initialWaveSpeed() const;
     // The board screen sets the wave speed and the initial wave speed together; negative speeds read as 0.
     void SetWaveSpeed(double speed);
-    int state() const { return model_ ? model_->state() : 0; }
+    rules::GamePhase phase() const { return model_ ? model_->phase() : rules::GamePhase::AwaitingMove; }
     int currentPlayer() const { return model_ ? model_->currentPlayer() : 0; }
 
     // Empty when the section made a usable board.

@@ -275,9 +275,9 @@ TEST_F(BoardScreenTest, MoveEndsOneStepAfterTheLastFlipAndOnlyThenTheDisplayChan
         EXPECT_EQ(CounterValue(board->scoreCounter(0)), 1) << t;
     }
     for (int i : {0, 1, 2, 5, 6, 7, 10}) EXPECT_EQ(ShownBy(ClipOf(i)), (Shown{2 + 7, 0})) << i;
-    EXPECT_EQ(board->state(), 1);
+    EXPECT_EQ(board->phase(), rules::GamePhase::MoveWave);
     Step();
-    EXPECT_EQ(board->state(), 0);
+    EXPECT_EQ(board->phase(), rules::GamePhase::AwaitingMove);
     EXPECT_DOUBLE_EQ(board->turnMarkers()[0]->x, 730.0);
     EXPECT_EQ(CounterValue(board->scoreCounter(0)), 7);
     EXPECT_EQ(CounterValue(board->scoreCounter(1)), 1);
@@ -334,7 +334,7 @@ TEST_F(BoardScreenTest, WaveWaitsForRunningPreviewsToRest) {
     for (int i : {2, 5, 6, 7})
         EXPECT_EQ(ShownBy(ClipOf(i)), (Shown{2, 1})) << "flip from frame 0, cell " << i;
     int t = 0;
-    while (board->state() != 0 && t < 100) Step(), ++t;
+    while (board->phase() != rules::GamePhase::AwaitingMove && t < 100) Step(), ++t;
     EXPECT_EQ(CounterValue(board->scoreCounter(0)), 7);
     ExpectMirrors("after the move");
 }
@@ -351,8 +351,8 @@ TEST_F(BoardScreenTest, APreviewThatNeverReturnsToFrameZeroHoldsTheWaveOnlySoLon
     int t = 0;
     while (board->model()->wave().radius == 0 && t < 1000) Step(), ++t;
     EXPECT_EQ(t, CHoneyComb::kMaxPreviewWaitTicks);
-    while (board->state() != 0 && t < 1000) Step(), ++t;
-    EXPECT_EQ(board->state(), 0);
+    while (board->phase() != rules::GamePhase::AwaitingMove && t < 1000) Step(), ++t;
+    EXPECT_EQ(board->phase(), rules::GamePhase::AwaitingMove);
     ExpectMirrors("after the move");
 }
 
@@ -420,7 +420,7 @@ TEST_F(RecordedSoundTest, RefusedColourSoundsAndChangesNothing) {
     // A press on player 0's own start cell: its colour is not free.
     EXPECT_FALSE(board->OnBoardClick(static_cast<int>(x) + 10, static_cast<int>(y) + 11));
     EXPECT_EQ(Played(), std::vector<int>{4});
-    EXPECT_EQ(board->state(), 0);
+    EXPECT_EQ(board->phase(), rules::GamePhase::AwaitingMove);
     EXPECT_EQ(board->currentPlayer(), 0);
     // On the computer's turn presses do nothing, without a sound.
     board->SetComputer(0, true);
@@ -434,8 +434,11 @@ TEST_F(BoardScreenTest, SaveThenRestoreThroughTheDocumentGivesTheSameBoard) {
         const GameKind k = static_cast<GameKind>(kind);
         rules::LcgRandomSource first(11 + kind);
         Make(k, rules::testing::LevelConfig(0, k), first, true, true);
-        for (int t = 0; t < 2000 && (board->model()->moves() < 3 || board->state() != 0); ++t) Step();
-        ASSERT_EQ(board->state(), 0);
+        for (int t = 0;
+             t < 2000 && (board->model()->moves() < 3 || board->phase() != rules::GamePhase::AwaitingMove);
+             ++t)
+            Step();
+        ASSERT_EQ(board->phase(), rules::GamePhase::AwaitingMove);
         OConfig saved;
         board->SaveState(saved);
         const std::vector<int> colours = board->model()->MakeArray();
@@ -533,7 +536,8 @@ TEST_F(BoardScreenTest, MissingOrDamagedPictureFilesLoadEmpty) {
     loaded.Load(folder.path());
     const auto cells = loaded.LevelCells(0);
     ASSERT_EQ(cells.size(), 14u);
-    for (int p = 0; p < 14; ++p) EXPECT_EQ(cells[static_cast<size_t>(p)]->HasPictures(), p != 3 && p != 4) << p;
+    for (int p = 0; p < 14; ++p)
+        EXPECT_EQ(cells[static_cast<size_t>(p)]->HasPictures(), p != 3 && p != 4) << p;
     EXPECT_EQ(loaded.LevelCells(7), loaded.LevelCells(2)) << "levels past master read as master";
     EXPECT_FALSE(loaded.Buttons()[5]->HasPictures());
     EXPECT_TRUE(loaded.Misc()[1]->HasPictures());
@@ -555,7 +559,7 @@ TEST_F(BoardScreenTest, IslandChangesFlipToThePlainPictures) {
         Step();
         ExpectMirrors("island change");
         if (HasFatalFailure()) return;
-        if (board->state() != 2) continue;
+        if (board->phase() != rules::GamePhase::IslandStep) continue;
         for (size_t i = 0; i < board->cells().size(); ++i) {
             if (!board->cells()[i] || !board->cells()[i]->changing()) continue;
             sawIslandFlip = true;

@@ -65,7 +65,7 @@ TEST(FixedIslands, PocketsCutOffFromPlayerOneBecomeIslandsAtTheDeal) {
     board.geometry().CellPosition(0, &x, &y);
     EXPECT_FALSE(board.OnBoardClick(static_cast<int>(x) + 10, static_cast<int>(y) + 11));
     EXPECT_TRUE(rec.sounds.empty());
-    EXPECT_EQ(board.state(), 0);
+    EXPECT_EQ(board.phase(), GamePhase::AwaitingMove);
 }
 
 TEST(FixedIslands, SeedRegionsBecomeIslandsWithoutGrowth) {
@@ -100,7 +100,7 @@ TEST(FixedIslands, WalledGroupGoesToTheTerritoryThatAloneTouchesIt) {
     board.PlayColor(2);  // touches none of {8, 13, 18}
     for (int i : {8, 13, 18}) EXPECT_EQ(board.ColourAt(i), 2) << i;
     for (int i : {2, 7, 12, 17, 22}) EXPECT_EQ(board.ColourAt(i), 6) << i;
-    for (int t = 0; t < 100 && board.state() != 0; ++t) board.Tick();
+    for (int t = 0; t < 100 && board.phase() != GamePhase::AwaitingMove; ++t) board.Tick();
     EXPECT_EQ(board.TerritorySize(1), 4);
     EXPECT_EQ(board.playableTotal(), 14);
 }
@@ -191,10 +191,10 @@ TEST(GrowingIslands, GrowthStepRules) {
     random.Reset({0, 1});
     board.GrowIslands();
     EXPECT_EQ(random.draws(), 2);  // both seeds draw
-    EXPECT_EQ(board.state(), 2);
+    EXPECT_EQ(board.phase(), GamePhase::IslandStep);
     EXPECT_EQ(board.playableTotal(), 18);
     board.Tick();
-    EXPECT_EQ(board.state(), 0);
+    EXPECT_EQ(board.phase(), GamePhase::AwaitingMove);
 
     // A free colour: the island absorbs its 3-neighbours; the second seed is skipped but draws.
     random.Reset({3, 3});
@@ -212,8 +212,8 @@ TEST(GrowingIslands, GrowthStepRules) {
     // The island animation runs two steps per tick.
     board.Tick();
     for (int i : {6, 7, 13, 16}) EXPECT_EQ(board.cells()[i].elapsed, 2 * CellState::kPeriod) << i;
-    for (int t = 0; t < 20 && board.state() != 0; ++t) board.Tick();
-    EXPECT_EQ(board.state(), 0);
+    for (int t = 0; t < 20 && board.phase() != GamePhase::AwaitingMove; ++t) board.Tick();
+    EXPECT_EQ(board.phase(), GamePhase::AwaitingMove);
     for (const CellState& c : board.cells()) EXPECT_FALSE(c.mark);
 }
 
@@ -226,7 +226,7 @@ TEST(GrowingIslands, CutOffGroupsBecomeIslandsAndMayEndTheGame) {
     random.Reset({3});
     board.GrowIslands();
     EXPECT_EQ(board.ColourAt(21), 6);  // touches neither territory any more
-    for (int t = 0; t < 40 && board.state() != 0; ++t) board.Tick();
+    for (int t = 0; t < 40 && board.phase() != GamePhase::AwaitingMove; ++t) board.Tick();
     EXPECT_TRUE(board.IsGameOver());
 }
 
@@ -247,23 +247,23 @@ TEST(ChangingIslands, ChangeRules) {
     board.SetComputer(1, false);
     random.Reset({5});  // wave style
     board.PlayColor(5);
-    for (int t = 0; t < 100 && board.state() != 0; ++t) board.Tick();
+    for (int t = 0; t < 100 && board.phase() != GamePhase::AwaitingMove; ++t) board.Tick();
     EXPECT_EQ(board.movesSinceChange(), 1);
     random.Reset({3, 3});
     board.Tick();  // the change starts at the start of the tick, before anything else
     EXPECT_EQ(random.draws(), 2);
-    EXPECT_EQ(board.state(), 2);
+    EXPECT_EQ(board.phase(), GamePhase::IslandStep);
     for (int i : {12, 6, 7, 13}) EXPECT_EQ(board.ColourAt(i), 3) << i;
     EXPECT_EQ(board.cells()[12].pendingPicture, 3);  // plain look
-    for (int t = 0; t < 20 && board.state() != 0; ++t) board.Tick();
-    EXPECT_EQ(board.state(), 0);
+    for (int t = 0; t < 20 && board.phase() != GamePhase::AwaitingMove; ++t) board.Tick();
+    EXPECT_EQ(board.phase(), GamePhase::AwaitingMove);
     EXPECT_EQ(board.movesSinceChange(), 0);
     // A drawn colour equal to the island's own changes nothing.
     random.Reset({3, 3});
     board.ChangeIslandColors();
     for (const CellState& c : board.cells()) EXPECT_FALSE(c.changing);
     board.Tick();
-    EXPECT_EQ(board.state(), 0);
+    EXPECT_EQ(board.phase(), GamePhase::AwaitingMove);
     // A second seed in an island the first has just changed is skipped while the flip runs, though it draws.
     random.Reset({2, 4});
     board.ChangeIslandColors();

@@ -42,7 +42,7 @@ void PlaySome(BoardModel& board, int moves) {
     for (int t = 0; t < 20000 && board.moves() < moves && !board.IsGameOver(); ++t) board.Tick();
     board.SetComputer(0, false);
     board.SetComputer(1, false);
-    for (int t = 0; t < 2000 && board.state() != 0; ++t) board.Tick();
+    for (int t = 0; t < 2000 && board.phase() != GamePhase::AwaitingMove; ++t) board.Tick();
 }
 
 TEST(SavedBoard, RoundTripEveryKind) {
@@ -112,7 +112,7 @@ TEST(SavedBoard, MidMoveSavePassesTheTurnOnTheFirstTick) {
     ASSERT_TRUE(restored->LoadState(doc));
     EXPECT_EQ(restored->currentPlayer(), 0);
     restored->Tick();
-    EXPECT_EQ(restored->state(), 0);
+    EXPECT_EQ(restored->phase(), GamePhase::AwaitingMove);
     EXPECT_EQ(restored->currentPlayer(), 1);
 }
 

@@ -59,7 +59,7 @@ class Dialog : public AFramedWnd {
     int oks = 0, cancels = 0;
 };
 
-struct RecordingEffects : ASoundEffects {
+struct RecordingEffects : ASoundSystem {
     bool SetDirectSoundMode(bool) override { return true; }
     bool LoadSound(int, const std::string&) override { return true; }
     void Play(int id, bool restart) override { plays.push_back({id, restart}); }
@@ -80,10 +80,10 @@ class FramedWndTest : public screentest::WindowFixture {
     void SetUp() override {
         WindowFixture::SetUp();
         gActiveScreen = {};
-        SetSoundEffects(&effects);
+        SetSoundSystem(&effects);
     }
     void TearDown() override {
-        SetSoundEffects(nullptr);
+        SetSoundSystem(nullptr);
         gActiveScreen = {};
     }
     // B at (0, 0) showing the pattern, current.

@@ -6,6 +6,7 @@
 #include <memory>
 #include <system_error>
 
+#include "engine/sound/music.h"
 #include "engine/window/fatal.h"
 #include "engine/window/window.h"
 #include "toolkit/sound_hooks.h"
@@ -19,11 +20,6 @@ uint8_t gFramePicturesLoaded = 0;
 std::string gHomePageUrl1, gHomePageUrl2, gProductPageUrl;
 
 namespace {
-
-FatalExitHook& Hook() {
-    static FatalExitHook hook;
-    return hook;
-}
 
 template <class T>
 void DeleteAll(std::vector<T*>& set) {
@@ -67,18 +63,7 @@ void ExitSharedAssetGlobals() {
     gProductPageUrl.clear();
 }
 
-void SetFatalExitHook(FatalExitHook hook) {
-    Hook() = std::move(hook);
-}
-
 void FatalFileNotFound(const std::string& path) {
-    if (Hook()) {
-        ShowErrorMessage("Error: file %s not found!", path.c_str());
-        Hook()(kFatalExitCode);
-        return;
-    }
-    // Nothing is saved; the pictures read so far are freed so that the exit leaves nothing behind.
-    ExitSharedAssetGlobals();
     FatalExit("Error: file %s not found!", path.c_str());
 }
 
@@ -122,13 +107,12 @@ void UnloadFramePictures() {
 }
 
 void LoadSoundEffects() {
-    ASoundEffects* effects = SoundEffects();
-    if (!effects) return;
-    effects->SetDirectSoundMode(true);
-    for (int id = 0; id < 5; ++id) {
+    ASoundSystem& effects = SoundSystem();
+    effects.SetDirectSoundMode(true);
+    for (int id = 0; id <= kSoundRefused; ++id) {
         char name[32];
         std::snprintf(name, sizeof name, "wav/i%d.wav", id);
-        effects->LoadSound(id, name);
+        effects.LoadSound(id, name);
     }
 }
 
@@ -150,13 +134,12 @@ std::vector<std::filesystem::path> ListMidiFiles(const std::filesystem::path& fo
 }
 
 void BuildMusicPlaylist(bool musicEnabled, const std::vector<std::filesystem::path>& files) {
-    AMusicPlayer* music = MusicPlayer();
-    if (!music) return;
-    music->Stop();
-    music->RemoveTrack(AMusicPlayer::kAllTracks);
+    ASoundSystem& music = SoundSystem();
+    music.StopMusic();
+    music.RemoveTrack(OMusic::kAllTracks);
     int n = 0;
-    for (const auto& file : files) music->AddTrack(n++, file.string());
-    if (musicEnabled) music->Play(AMusicPlayer::kRandomTrack);
+    for (const auto& file : files) music.AddTrack(n++, file.string());
+    if (musicEnabled) music.PlayMusic(OMusic::kRandomTrack);
 }
 
 void BuildMusicPlaylist(bool musicEnabled) {

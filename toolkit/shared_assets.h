@@ -3,7 +3,6 @@
 // music playlist and the link addresses.
 #include <cstdint>
 #include <filesystem>
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -34,14 +33,11 @@ extern std::string gHomePageUrl1, gHomePageUrl2, gProductPageUrl;
 void InitSharedAssetGlobals(const TLinkSettings& links = {});
 void ExitSharedAssetGlobals();
 
-// What happens after a fatal message: by default the process ends with the code. Tests put a hook here that
-// records the code (and may throw); when the hook returns, the loader gives up and returns false.
-using FatalExitHook = std::function<void(int code)>;
-void SetFatalExitHook(FatalExitHook hook);
-// Shows "Error: file %s not found!" for the path and runs the fatal-exit hook with 255.
+// Shows "Error: file %s not found!" for the path and ends the process with 255 (FatalExit); when a test's
+// fatal handler returns, the loader gives up and returns false.
 void FatalFileNotFound(const std::string& path);
 
-// Relative to the current directory. A missing file is fatal (see above); false when the hook returned.
+// Relative to the current directory. A missing file is fatal (see above); false when the handler returned.
 bool LoadButtonPictures();
 bool LoadCaptionPictures();
 bool LoadFramePictures();

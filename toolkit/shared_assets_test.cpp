@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include "engine/clip/clip_writer.h"
+#include "engine/window/fatal.h"
 #include "platform/headless/headless.h"
 #include "toolkit/sound_hooks.h"
 
@@ -31,7 +32,7 @@ class InFolder : public ::testing::Test {
         fs::current_path(dir);
     }
     void TearDown() override {
-        SetFatalExitHook(nullptr);
+        SetFatalHandler(nullptr);
         ExitSharedAssetGlobals();
         fs::current_path(old);
         fs::remove_all(dir);
@@ -57,7 +58,7 @@ TEST_F(InFolder, MissingButtonPictureIsFatalWithItsName) {
 TEST_F(InFolder, FatalExitGoesThroughTheHook) {
     WriteClips("clp/but%d.clp", 33, 7);
     std::vector<int> codes;
-    SetFatalExitHook([&](int code) { codes.push_back(code); });
+    SetFatalHandler([&](const std::string&, int code) { codes.push_back(code); });
     EXPECT_FALSE(LoadButtonPictures());
     EXPECT_EQ(codes, std::vector<int>{255});
     ASSERT_EQ(headless::MessageBoxes().size(), 1u);
@@ -102,14 +103,14 @@ TEST_F(InFolder, LinkAddresses) {
     EXPECT_EQ(gProductPageUrl, "https://host.example/page.html?r=kzv");
 }
 
-struct RecordingMusic : AMusicPlayer {
-    void Stop() override { log.push_back("stop"); }
+struct RecordingMusic : ASoundSystem {
+    void StopMusic() override { log.push_back("stop"); }
     void RemoveTrack(int i) override { log.push_back("remove " + std::to_string(i)); }
     bool AddTrack(int i, const std::string& path) override {
         log.push_back("add " + std::to_string(i) + " " + fs::path(path).filename().string());
         return path.find("b.mid") == std::string::npos;
     }
-    void Play(int i) override { log.push_back("play " + std::to_string(i)); }
+    void PlayMusic(int i) override { log.push_back("play " + std::to_string(i)); }
     std::vector<std::string> log;
 };
 
@@ -118,7 +119,7 @@ TEST_F(InFolder, PlaylistCountsPastRefusedTracksAndPlaysOnlyWhenOn) {
     for (const char* name : {"c.mid", "a.MID", "b.mid", "notes.txt", "x; rm -rf ~.mid", "mid"})
         std::ofstream(fs::path("music") / name) << "MThd";
     RecordingMusic music;
-    SetMusicPlayer(&music);
+    SetSoundSystem(&music);
     BuildMusicPlaylist(true);
     const std::vector<std::string> on = {"stop",        "remove -1",   "add 0 a.MID",
                                          "add 1 b.mid", "add 2 c.mid", "add 3 x; rm -rf ~.mid",
@@ -127,20 +128,20 @@ TEST_F(InFolder, PlaylistCountsPastRefusedTracksAndPlaysOnlyWhenOn) {
     music.log.clear();
     BuildMusicPlaylist(false);
     EXPECT_EQ(music.log.back(), "add 3 x; rm -rf ~.mid");
-    SetMusicPlayer(nullptr);
+    SetSoundSystem(nullptr);
 }
 
 TEST_F(InFolder, MissingMusicFolderGivesAnEmptyPlaylist) {
     EXPECT_TRUE(ListMidiFiles("music").empty());
     RecordingMusic music;
-    SetMusicPlayer(&music);
+    SetSoundSystem(&music);
     BuildMusicPlaylist(true);
     EXPECT_EQ(music.log, (std::vector<std::string>{"stop", "remove -1", "play -999999"}));
-    SetMusicPlayer(nullptr);
+    SetSoundSystem(nullptr);
 }
 
 TEST_F(InFolder, SoundEffectsLoadFiveFiles) {
-    struct Effects : ASoundEffects {
+    struct Effects : ASoundSystem {
         bool SetDirectSoundMode(bool on) override { return log.push_back(on ? "ds on" : "ds off"), false; }
         bool LoadSound(int id, const std::string& path) override {
             return log.push_back(std::to_string(id) + " " + path), false;
@@ -148,9 +149,9 @@ TEST_F(InFolder, SoundEffectsLoadFiveFiles) {
         void Play(int, bool) override {}
         std::vector<std::string> log;
     } effects;
-    SetSoundEffects(&effects);
+    SetSoundSystem(&effects);
     LoadSoundEffects();
-    SetSoundEffects(nullptr);
+    SetSoundSystem(nullptr);
     EXPECT_EQ(effects.log, (std::vector<std::string>{"ds on", "0 wav/i0.wav", "1 wav/i1.wav", "2 wav/i2.wav",
                                                      "3 wav/i3.wav", "4 wav/i4.wav"}));
 }

@@ -1,43 +1,36 @@
 #pragma once
-// What the toolkit asks of the sound effects and the music player. The program's start-up connects these
-// to gSound and gMusic; until then (and in tests that do not care) effects are silent and music is absent.
+// What the toolkit and the game's shell ask of the sound effects and the music player. By default every call
+// goes to gSound and gMusic; a test may put a recording one in its place.
 #include <string>
 
-class ASoundEffects {
-  public:
-    virtual ~ASoundEffects() = default;
-    virtual bool SetDirectSoundMode(bool on) = 0;
-    virtual bool LoadSound(int id, const std::string& path) = 0;
-    virtual void Play(int id, bool restart) = 0;
-};
+#include "engine/sound/effect_ids.h"
 
-class AMusicPlayer {
+class ASoundSystem {
   public:
-    static constexpr int kRandomTrack = -999999;
-    static constexpr int kAllTracks = -1;
+    virtual ~ASoundSystem() = default;
 
-    virtual ~AMusicPlayer() = default;
-    virtual void Stop() = 0;
-    virtual void RemoveTrack(int index) = 0;
+    virtual bool SetDirectSoundMode(bool on);
+    virtual bool LoadSound(int id, const std::string& path);
+    virtual void Play(int id, bool restart);
+    // The volume the effects use now, 0 to 65535, or -1 without a control; setting -1 changes nothing.
+    virtual int EffectVolume();
+    virtual void SetEffectVolume(int volume);
+    virtual void SetEffectsEnabled(bool on);
+
+    // The synthesizer line's volume, 0 to 65535, or -1 without a control; setting -1 changes nothing.
+    virtual int MusicVolume();
+    virtual void SetMusicVolume(int volume);
+    // Set by a play, cleared by a stop.
+    virtual bool MusicPlayRequested();
+    virtual void PlayMusic(int index);
+    virtual void StopMusic();
+    virtual void RemoveTrack(int index);
     // False when the track is refused.
-    virtual bool AddTrack(int index, const std::string& path) = 0;
-    virtual void Play(int index) = 0;
+    virtual bool AddTrack(int index, const std::string& path);
 };
 
-// Null for none. Not owned.
-void SetSoundEffects(ASoundEffects* effects);
-void SetMusicPlayer(AMusicPlayer* music);
-ASoundEffects* SoundEffects();
-AMusicPlayer* MusicPlayer();
+// Not owned; null puts gSound and gMusic back.
+void SetSoundSystem(ASoundSystem* sound);
+ASoundSystem& SoundSystem();
 
-// Effect ids.
-enum ToolkitSound : int {
-    kSoundClick = 0,
-    kSoundGameOver = 1,
-    kSoundMove0 = 2,
-    kSoundMove1 = 3,
-    kSoundRefused = 4
-};
-
-// Plays an effect when effects are connected.
 void PlayEffect(int id, bool restart = false);

@@ -1,34 +1,28 @@
 #pragma once
-// What the dialogs read and write on the game screen, and the openers they call. The game screen (or an
-// adapter over it) implements ADialogGame and start-up points gDialogGame at it; tests put a fake in.
+// What the dialogs read and write on the game screen. The game screen implements ADialogGame itself, so its
+// fields are the ones the dialogs change; start-up points gDialogGame at it and tests put a fake in. Sound
+// and music the dialogs reach directly, through gSound and gMusic.
 #include <cstdint>
-#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
 
-class OEngine;
-
-// Shared flags, defined with the game's other globals.
-extern uint8_t gNewGameNeeded;
-extern uint8_t gMusicEnabled;
+#include "app/game_state.h"
 
 struct TScoreRecord {
     int32_t Score = 0;
     std::string Date, Name, TableId;
 };
 
-class ADialogGame {
+class ADialogGame : public TGameState {
   public:
-    static constexpr int kRandomTrack = -999999;
-
     virtual ~ADialogGame() = default;
 
     // The score table best first: largest score down, among equal scores the latest added first.
-    virtual std::vector<TScoreRecord> ScoresBestFirst() const = 0;
+    virtual std::vector<TScoreRecord> ScoresBestFirst() const;
     // One line "date TAB name TAB table-id TAB score".
-    virtual void AddScoreRecord(std::string_view line) = 0;
-    virtual void RemoveScoreTable(std::string_view tableId) = 0;
+    virtual void AddScoreRecord(std::string_view line);
+    virtual void RemoveScoreTable(std::string_view tableId);
     // The virtual save (the board screen's, which also stores the board).
     virtual bool SaveSettings() = 0;
     // The game screen's own save, without the board.
@@ -36,35 +30,14 @@ class ADialogGame {
     virtual void NewGame() = 0;
     virtual void ApplySettings() = 0;
 
-    // Sound: -1 for a line without a volume control; setting -1 changes nothing.
-    virtual int EffectVolume() = 0;
-    virtual void SetEffectVolume(int volume) = 0;
-    virtual bool EffectsEnabled() = 0;
-    virtual void SetEffectsEnabled(bool on) = 0;
-    virtual int MusicVolume() = 0;
-    virtual void SetMusicVolume(int volume) = 0;
-    virtual void PlayMusic(int index) = 0;
-    virtual void StopMusic() = 0;
-
-    int Score = 0;
-    int GameKind = 0;
-    int Level = 0;
-    int GameSpeed = 2;
-    bool SoundOn = true;
-    bool Autosave = false;
-    std::string PlayerName;
+    // Player 0 / player 1 played by the computer (not saved).
     bool Player1Computer = false;
     bool Player2Computer = true;
+    // The game-over dialog was opened for the finished game; blocks the pending new game.
     bool GameOverShown = false;
 };
 
 extern ADialogGame* gDialogGame;
-
-// The show functions the dialogs open each other with; empty ones do nothing.
-struct TDialogOpeners {
-    std::function<void()> showTop10, showClearTop10, showRestart, showPlayers;
-};
-extern TDialogOpeners gDialogOpeners;
 
 // Table id text of a game kind and level: kind * 100 + level.
 std::string TableIdOf(int gameKind, int level);

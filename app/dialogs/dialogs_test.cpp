@@ -4,6 +4,7 @@
 #include <map>
 #include <random>
 
+#include "app/app_globals.h"
 #include "app/dialogs/confirm_wnd.h"
 #include "app/dialogs/dialog_game.h"
 #include "app/dialogs/game_over_wnd.h"
@@ -14,8 +15,12 @@
 #include "app/dialogs/players_wnd.h"
 #include "app/dialogs/results_payload.h"
 #include "app/dialogs/top10_wnd.h"
+#include "app/game/dialog_show.h"
 #include "engine/controls/clip_edit.h"
 #include "engine/screen/screen_testing.h"
+#include "engine/sound/music.h"
+#include "engine/sound/sound.h"
+#include "engine/sound/sound_system.h"
 #include "platform/keys.h"
 #include "toolkit/file_view.h"
 #include "toolkit/progress_bar.h"
@@ -52,24 +57,10 @@ class FakeGame : public ADialogGame {
     bool SaveOwnSettings() override { return ++ownSaves, true; }
     void NewGame() override { ++newGames; }
     void ApplySettings() override { ++applies; }
-    int EffectVolume() override { return effectVolume; }
-    void SetEffectVolume(int v) override {
-        if (v >= 0) effectVolume = v;
-    }
-    bool EffectsEnabled() override { return effects; }
-    void SetEffectsEnabled(bool on) override { effects = on; }
-    int MusicVolume() override { return musicVolume; }
-    void SetMusicVolume(int v) override {
-        if (v >= 0) musicVolume = v;
-    }
-    void PlayMusic(int) override { log.push_back("play"); }
-    void StopMusic() override { log.push_back("stop"); }
 
     std::multimap<int32_t, TScoreRecord> records;
-    std::vector<std::string> lines, log;
+    std::vector<std::string> lines;
     int saves = 0, ownSaves = 0, newGames = 0, applies = 0;
-    int effectVolume = 40000, musicVolume = 30000;
-    bool effects = true;
 };
 
 int CountTable(const FakeGame& g, const std::string& id, const std::string& name = {}) {
@@ -188,6 +179,10 @@ class DialogFixture : public screentest::WindowFixture {
         if (!std::filesystem::exists(std::filesystem::path(GH_DATA_DIR) / "clp/jp0.clp"))
             GTEST_SKIP() << "no generated data";
         WindowFixture::SetUp();
+        // The dialogs play and set volumes on the real sound objects, over the headless back end.
+        StartSoundSystem();
+        gSound.SetVolume(40000);
+        gMusic.SetVolume(30000);
         old_ = std::filesystem::current_path();
         std::filesystem::current_path(GH_DATA_DIR);
         ASSERT_TRUE(LoadButtonPictures() && LoadCaptionPictures() && LoadFramePictures());
@@ -201,13 +196,14 @@ class DialogFixture : public screentest::WindowFixture {
     }
     void TearDown() override {
         if (old_.empty()) return;
-        gDialogOpeners = {};
+        for (OEngine** slot : {&gTop10Wnd, &gClearTop10Wnd, &gRestartWnd, &gRestartWnd2}) *slot = nullptr;
         gDialogGame = nullptr;
         gActiveScreen = {};
         base.reset();
         UnloadButtonPictures();
         UnloadCaptionPictures();
         UnloadFramePictures();
+        StopSoundSystem();
         std::filesystem::current_path(old_);
     }
     struct Base : OEngine {
@@ -280,7 +276,7 @@ TEST_F(DialogFixture, GameOverNameTypedPastedRecordedAndTop10Opened) {
         d.tm_mday = 5, d.tm_mon = 2, d.tm_year = 104;
         return d;
     };
-    gDialogOpeners.showTop10 = [&] { ShowOver(top10.get()); };
+    gTop10Wnd = top10.get();
     game.Score = 1234;
     game.GameKind = 1;
     game.Level = 2;
@@ -344,14 +340,14 @@ TEST_F(DialogFixture, GameOverNameTypedOverTheOfferedName) {
 
 TEST_F(DialogFixture, GameOverEscAndPlainResult) {
     auto over = Make<AGameOverWnd>(AGameOverWnd::kFrame);
-    bool top10 = false;
-    gDialogOpeners.showTop10 = [&] { top10 = true; };
+    auto top10 = Make<ATop10Wnd>(ATop10Wnd::kFrame);
+    gTop10Wnd = top10.get();
     game.Score = 50;
     ShowOver(over.get());
     ASSERT_NE(over->nameField, nullptr);
     over->OnKeyDown(vk::Escape, 0);
     EXPECT_TRUE(game.lines.empty());
-    EXPECT_FALSE(top10);
+    EXPECT_FALSE(top10->IsShown());
     EXPECT_EQ(gNewGameNeeded, 1);
     EXPECT_EQ(base->closed.back().second, 1);
 
@@ -369,8 +365,7 @@ TEST_F(DialogFixture, GameOverEscAndPlainResult) {
 TEST_F(DialogFixture, Top10FillersClearAndSubmit) {
     auto top10 = Make<ATop10Wnd>(ATop10Wnd::kFrame);
     auto clear = Make<AClearTop10Wnd>(AClearTop10Wnd::kFrame);
-    top10->clearConfirmation = clear.get();
-    gDialogOpeners.showClearTop10 = [&] { ShowOver(clear.get()); };
+    gClearTop10Wnd = clear.get();
     ShowOver(top10.get());
     top10->Close(0);
     ShowOver(top10.get());
@@ -421,29 +416,28 @@ TEST_F(DialogFixture, Top10FillersClearAndSubmit) {
 TEST_F(DialogFixture, OptionsLiveChangesCancelAndLevelConfirmation) {
     auto options = Make<AOptionsWnd>(AOptionsWnd::kFrame);
     auto restart = Make<ARestartWnd>(ARestartWnd::kFrame);
-    options->restartConfirmation = restart.get();
-    gDialogOpeners.showRestart = [&] { ShowOver(restart.get()); };
+    gRestartWnd = restart.get();
     game.GameSpeed = 7;  // out of range: the slider keeps its value
-    game.effectVolume = 50;
-    game.musicVolume = 50;
+    gSound.SetVolume(50);
+    gMusic.SetVolume(50);
     ShowOver(options.get());
     EXPECT_EQ(options->speedSlider->value, 3);
     EXPECT_EQ(options->effectSlider->value, 0);
     EXPECT_EQ(options->musicSlider->value, 1);
 
     Click(options.get(), options->effectSlider->segments[2]);
-    EXPECT_EQ(game.effectVolume, 32767);
+    EXPECT_EQ(gSound.EffectVolume(), 32767);
     Click(options.get(), options->musicSlider->segments[0]);
-    EXPECT_EQ(game.musicVolume, 50);
+    EXPECT_EQ(gMusic.Volume(), 50);
     Click(options.get(), options->soundBox);
-    EXPECT_FALSE(game.effects);
+    EXPECT_FALSE(gSound.enabled);
     Click(options.get(), options->musicBox);
     EXPECT_EQ(gMusicEnabled, 0);
     options->OnKeyDown(vk::Escape, 0);
-    EXPECT_EQ(game.effectVolume, 50);
-    EXPECT_TRUE(game.effects);
+    EXPECT_EQ(gSound.EffectVolume(), 50);
+    EXPECT_TRUE(gSound.enabled);
     EXPECT_EQ(gMusicEnabled, 1);
-    EXPECT_EQ(game.log.back(), "play");
+    EXPECT_TRUE(gMusic.playRequested) << "the last music call was a play";
     EXPECT_EQ(base->closed.back().second, 1);
 
     // A changed level asks; No keeps the dialog with the old level, Yes closes with 0.
@@ -475,9 +469,8 @@ TEST_F(DialogFixture, PickGameAndPlayers) {
     auto pick = Make<APickGameWnd>(APickGameWnd::kFrame);
     auto players = Make<ARestartWnd2>(ARestartWnd2::kFrame);
     auto restart = Make<ARestartWnd>(ARestartWnd::kFrame);
-    pick->restartConfirmation = restart.get();
-    gDialogOpeners.showRestart = [&] { ShowOver(restart.get()); };
-    gDialogOpeners.showPlayers = [&] { ShowOver(players.get()); };
+    gRestartWnd = restart.get();
+    gRestartWnd2 = players.get();
 
     // Unchanged kind: no new game at once, but the game screen's row flags one.
     ShowOver(pick.get());

@@ -2,7 +2,9 @@
 
 #include <cstdio>
 
+#include "app/app_globals.h"
 #include "app/dialogs/dialog_pictures.h"
+#include "app/game/dialog_show.h"
 #include "engine/controls/clip_edit.h"
 #include "platform/keys.h"
 #include "toolkit/clip_num.h"
@@ -146,7 +148,7 @@ void AGameOverWnd::OnOk() {
         game->AddScoreRecord(line);
         DropNameField();
         Close(kResultOk);
-        if (gDialogOpeners.showTop10) gDialogOpeners.showTop10();
+        ShowTop10Screen();
         return;
     }
     DropNameField();

@@ -1,23 +1,17 @@
 #include "app/dialogs/intro_wnd.h"
 
-#include <cstdlib>
-
+#include "app/app_globals.h"
 #include "app/dialogs/dialog_game.h"
+#include "engine/window/fatal.h"
 #include "engine/window/window.h"
 #include "toolkit/scroll_text.h"
 #include "toolkit/shared_assets.h"
-
-std::function<void(int)> AIntroWnd::fatalExit;
 
 AIntroWnd::AIntroWnd(OWindow* window, int px, int py, int w, int h, const char* splashFile)
     : OEngine(window, px, py, w, h), buildPlaylist([] { BuildMusicPlaylist(gMusicEnabled != 0); }) {
     auto clip = std::make_unique<OClip>(nullptr);
     if (!clip->LoadFromFile(splashFile)) {
-        ShowErrorMessage("File i1.clp not found!!!");
-        if (fatalExit)
-            fatalExit(255);
-        else
-            std::exit(255);
+        FatalExit("File i1.clp not found!!!");
         return;
     }
     loaded = true;

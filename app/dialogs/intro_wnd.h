@@ -25,9 +25,6 @@ class AIntroWnd : public OEngine {
     int OnKeyDown(int key, int mods) override;
     void Close(int result) override;
 
-    // Ends the program after the splash failed to load; tests put a recorder in (it must not return into
-    // a half-built intro's use).
-    static std::function<void(int)> fatalExit;
     // The screen shown when the intro closes (start-up sets the game screen) and the playlist builder.
     OEngine* gameScreen = nullptr;
     std::function<void()> buildPlaylist;

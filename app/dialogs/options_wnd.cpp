@@ -3,8 +3,12 @@
 #include <algorithm>
 #include <array>
 
+#include "app/app_globals.h"
 #include "app/dialogs/dialog_game.h"
 #include "app/dialogs/dialog_pictures.h"
+#include "app/game/dialog_show.h"
+#include "engine/sound/music.h"
+#include "engine/sound/sound.h"
 #include "toolkit/progress_bar.h"
 #include "toolkit/radio_group.h"
 
@@ -93,9 +97,9 @@ bool AOptionsWnd::Show(OEngine** slot) {
         // Out of range values are ignored by the slider, which keeps its previous value.
         speedSlider->SetValue(static_cast<unsigned>(game->GameSpeed));
         musicOnAtShow = gMusicEnabled != 0;
-        soundOnAtShow = game->EffectsEnabled();
-        musicVolumeAtShow = game->MusicVolume();
-        effectVolumeAtShow = game->EffectVolume();
+        soundOnAtShow = game->SoundOn;
+        musicVolumeAtShow = gMusic.Volume();
+        effectVolumeAtShow = gSound.EffectVolume();
         effectSlider->SetValue(static_cast<unsigned>(EffectSliderOf(effectVolumeAtShow)));
         musicSlider->SetValue(static_cast<unsigned>(MusicSliderOf(musicVolumeAtShow)));
         SetChecked(musicBox, gMusicEnabled != 0);
@@ -118,15 +122,15 @@ OClipControl* AOptionsWnd::OnLButtonUp(int px, int py) {
     ADialogGame* game = gDialogGame;
     if (!c || !game) return c;
     speedSlider->OnClick(c);
-    if (effectSlider->OnClick(c)) game->SetEffectVolume(VolumeOfSlider(effectSlider->value));
-    if (musicSlider->OnClick(c)) game->SetMusicVolume(VolumeOfSlider(musicSlider->value));
-    if (c == soundBox) game->SetEffectsEnabled(soundBox->checked);
+    if (effectSlider->OnClick(c)) gSound.SetVolume(VolumeOfSlider(effectSlider->value));
+    if (musicSlider->OnClick(c)) gMusic.SetVolume(static_cast<uint32_t>(VolumeOfSlider(musicSlider->value)));
+    if (c == soundBox) gSound.enabled = soundBox->checked ? 1 : 0;
     if (c == musicBox) {
         gMusicEnabled = musicBox->checked ? 1 : 0;
         if (musicBox->checked)
-            game->PlayMusic(ADialogGame::kRandomTrack);
+            gMusic.Play(OMusic::kRandomTrack);
         else
-            game->StopMusic();
+            gMusic.Stop();
     }
     if (levelGroup->OnClick(c)) selectedLevel = static_cast<int>(levelGroup->selected);
     return c;
@@ -137,11 +141,11 @@ void AOptionsWnd::OnOk() {
         Close(kResultOk);
         return;
     }
-    if (gDialogOpeners.showRestart) gDialogOpeners.showRestart();
+    ShowRestartScreen();
 }
 
 void AOptionsWnd::OnChildClosed(OEngine* child, int result) {
-    if (!child || child != restartConfirmation) return;
+    if (!child || child != gRestartWnd) return;
     if (result == kResultOk) {
         Close(kResultOk);
         return;
@@ -154,13 +158,14 @@ void AOptionsWnd::OnCancel() {
     ADialogGame* game = gDialogGame;
     if (game && IsShown()) {
         gMusicEnabled = musicOnAtShow ? 1 : 0;
-        game->SetEffectsEnabled(soundOnAtShow);
-        game->SetMusicVolume(musicVolumeAtShow);
-        game->SetEffectVolume(effectVolumeAtShow);
+        gSound.enabled = soundOnAtShow ? 1 : 0;
+        // -1 (no control) was read from a line that has none: nothing to put back.
+        if (musicVolumeAtShow >= 0) gMusic.SetVolume(static_cast<uint32_t>(musicVolumeAtShow));
+        if (effectVolumeAtShow >= 0) gSound.SetVolume(effectVolumeAtShow);
         if (musicOnAtShow)
-            game->PlayMusic(ADialogGame::kRandomTrack);
+            gMusic.Play(OMusic::kRandomTrack);
         else
-            game->StopMusic();
+            gMusic.Stop();
     }
     Close(kResultCancel);
 }
@@ -168,7 +173,7 @@ void AOptionsWnd::OnCancel() {
 void AOptionsWnd::ApplyTo(ADialogGame& game) const {
     game.Level = selectedLevel;
     game.SoundOn = soundBox && soundBox->checked;
-    game.SetEffectsEnabled(game.SoundOn);
+    gSound.enabled = game.SoundOn ? 1 : 0;
     game.Autosave = autosaveBox && autosaveBox->checked;
     game.GameSpeed = speedSlider->value;
     game.ApplySettings();

@@ -35,8 +35,6 @@ class AOptionsWnd : public AFramedWnd {
     // a pending new game dealt and its own save.
     void ApplyTo(ADialogGame& game) const;
 
-    // The new-game confirmation a changed level asks (start-up sets it).
-    OEngine* restartConfirmation = nullptr;
     OClipButton* okButton = nullptr;
     OClipButton* cancelButton = nullptr;
     std::unique_ptr<ARadioGroup> levelGroup;

@@ -2,8 +2,10 @@
 
 #include <array>
 
+#include "app/app_globals.h"
 #include "app/dialogs/dialog_game.h"
 #include "app/dialogs/dialog_pictures.h"
+#include "app/game/dialog_show.h"
 #include "toolkit/radio_group.h"
 
 APickGameWnd::APickGameWnd(OWindow* window, int px, int py, int w, int h)
@@ -54,7 +56,7 @@ OClipControl* APickGameWnd::OnLButtonUp(int px, int py) {
 }
 
 void APickGameWnd::OnButtonClick(OClipControl* control) {
-    if (control && control == playersButton && gDialogOpeners.showPlayers) gDialogOpeners.showPlayers();
+    if (control && control == playersButton) ShowPlayersScreen();
     AFramedWnd::OnButtonClick(control);
 }
 
@@ -64,7 +66,7 @@ void APickGameWnd::OnOk() {
     picked = static_cast<int>(kindGroup->selected);
     const bool changed = picked != game->GameKind;
     if (changed && game->Score > 0) {
-        if (gDialogOpeners.showRestart) gDialogOpeners.showRestart();
+        ShowRestartScreen();
         return;
     }
     gNewGameNeeded = changed ? 1 : 0;
@@ -74,7 +76,7 @@ void APickGameWnd::OnOk() {
 }
 
 void APickGameWnd::OnChildClosed(OEngine* child, int result) {
-    if (!child || child != restartConfirmation || !gDialogGame) return;
+    if (!child || child != gRestartWnd || !gDialogGame) return;
     if (result == kResultOk) {
         gDialogGame->GameKind = picked;
         Close(kResultOk);

@@ -26,7 +26,6 @@ class APickGameWnd : public AFramedWnd {
     // The game screen's row for a close with 0.
     void ApplyTo(ADialogGame& game) const;
 
-    OEngine* restartConfirmation = nullptr;
     OClipButton* okButton = nullptr;
     OClipButton* cancelButton = nullptr;
     OClipButton* playersButton = nullptr;

@@ -5,6 +5,7 @@
 #include "app/dialogs/dialog_game.h"
 #include "app/dialogs/dialog_pictures.h"
 #include "app/dialogs/results_payload.h"
+#include "app/game/dialog_show.h"
 #include "engine/window/window.h"
 #include "toolkit/scroll_text.h"
 
@@ -93,12 +94,12 @@ void ATop10Wnd::OnButtonClick(OClipControl* control) {
     if (!control) return;
     if (control == submitButton)
         SubmitResults();
-    else if (control == clearButton && gDialogOpeners.showClearTop10)
-        gDialogOpeners.showClearTop10();
+    else if (control == clearButton)
+        ShowClearTop10Screen();
 }
 
 void ATop10Wnd::OnChildClosed(OEngine* child, int result) {
-    if (child && child == clearConfirmation && result == kResultOk) {
+    if (child && child == gClearTop10Wnd && result == kResultOk) {
         ClearTable();
         RefreshRows();
     }

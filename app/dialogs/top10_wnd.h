@@ -28,8 +28,6 @@ class ATop10Wnd : public AFramedWnd {
     // The OK button's x between Submit and Clear.
     double CentredOkX() const;
 
-    // The clear-table confirmation whose Yes clears (start-up sets it).
-    OEngine* clearConfirmation = nullptr;
     OClipButton* okButton = nullptr;
     OClipButton* submitButton = nullptr;
     OClipButton* clearButton = nullptr;

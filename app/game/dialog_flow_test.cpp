@@ -6,7 +6,6 @@
 #include <string>
 #include <vector>
 
-#include "app/audio_link.h"
 #include "app/dialogs/confirm_wnd.h"
 #include "app/dialogs/game_over_wnd.h"
 #include "app/dialogs/help_text_wnd.h"
@@ -15,10 +14,11 @@
 #include "app/dialogs/pick_game_wnd.h"
 #include "app/dialogs/players_wnd.h"
 #include "app/dialogs/top10_wnd.h"
-#include "app/game/dialog_link.h"
 #include "app/game/game_flow_fixture.h"
 #include "app/game/screenshot_testing.h"
 #include "engine/controls/clip_edit.h"
+#include "engine/sound/music.h"
+#include "engine/sound/sound.h"
 #include "rules/config_store.h"
 #include "toolkit/file_view.h"
 #include "toolkit/progress_bar.h"
@@ -365,8 +365,7 @@ TEST_F(DialogFlow, NamesWithMarkupShowLiterallyAndOpenNoFile) {
 
 TEST_F(DialogFlow, OptionsChangedThenCancelledRestoreTheLiveChanges) {
     Start();
-    AAudioLink& audio = AudioLink();
-    const int effect0 = audio.EffectVolume(), music0 = audio.MusicVolume();
+    const int effect0 = gSound.EffectVolume(), music0 = gMusic.Volume();
     ASSERT_TRUE(gMusicEnabled);
     ASSERT_TRUE(gGame->SoundOn);
     OConfig before = StateDocument();
@@ -387,25 +386,25 @@ TEST_F(DialogFlow, OptionsChangedThenCancelledRestoreTheLiveChanges) {
     Click(o->effectSlider->segments[effectSegment], o);
     EXPECT_EQ(EffectPlays(kSoundClick), ++clicks);
     Click(o->musicSlider->segments[musicSegment], o);
-    EXPECT_EQ(audio.EffectVolume(), AOptionsWnd::VolumeOfSlider(effectSegment));
-    EXPECT_EQ(audio.MusicVolume(), AOptionsWnd::VolumeOfSlider(musicSegment));
+    EXPECT_EQ(gSound.EffectVolume(), AOptionsWnd::VolumeOfSlider(effectSegment));
+    EXPECT_EQ(gMusic.Volume(), AOptionsWnd::VolumeOfSlider(musicSegment));
     clicks = EffectPlays(kSoundClick);
     Click(o->soundBox, o);  // still clicks: the sound goes off after its click
     EXPECT_EQ(EffectPlays(kSoundClick), ++clicks);
     Click(o->musicBox, o);
     EXPECT_EQ(EffectPlays(kSoundClick), clicks) << "the effects are off at once";
     EXPECT_FALSE(gMusicEnabled);
-    EXPECT_FALSE(audio.MusicPlayRequested());
+    EXPECT_FALSE(gMusic.playRequested);
     Click(o->levelGroup->boxes[2], o);
     Click(o->autosaveBox, o);
     Click(o->speedSlider->segments[4], o);
 
     PressEsc();
     EXPECT_EQ(gActiveScreen.current, gGame);
-    EXPECT_EQ(audio.EffectVolume(), effect0);
-    EXPECT_EQ(audio.MusicVolume(), music0);
+    EXPECT_EQ(gSound.EffectVolume(), effect0);
+    EXPECT_EQ(gMusic.Volume(), music0);
     EXPECT_TRUE(gMusicEnabled);
-    EXPECT_TRUE(audio.MusicPlayRequested());
+    EXPECT_TRUE(gMusic.playRequested);
     EXPECT_TRUE(gGame->SoundOn);
     EXPECT_EQ(gGame->Level, 0);
     EXPECT_FALSE(gGame->Autosave);
@@ -575,8 +574,8 @@ TEST_F(DialogFlow, GameKindAndPlayersChosenThroughTheirDialogs) {
     PressEsc();  // keeps the choice
     ASSERT_EQ(gActiveScreen.current, pick);
     // Kept for the game screen, which takes it when the dialogs over it close.
-    EXPECT_TRUE(gGameDialogLink.Player1Computer);
-    EXPECT_FALSE(gGameDialogLink.Player2Computer);
+    EXPECT_TRUE(gGame->Player1Computer);
+    EXPECT_FALSE(gGame->Player2Computer);
 
     Click(pick->okButton, pick);  // the score is 0: no question
     EXPECT_EQ(gActiveScreen.current, gGame);
@@ -756,7 +755,7 @@ TEST_F(DialogFlow, EveryConfirmationYesNoEnterAndEsc) {
              if (yes) CheckTop10("top10_cleared");
              // In memory: this table is exactly the cleared records; the other table is untouched.
              int cleared = 0, fillers = 0, others = 0, real = 0;
-             for (const TScoreRecord& r : gGameDialogLink.ScoresBestFirst()) {
+             for (const TScoreRecord& r : gGame->ScoresBestFirst()) {
                  if (r.TableId == "1") ++others;
                  if (r.TableId != "0") continue;
                  if (r.Date == "USD" && r.Name == "NOBODY" && r.Score == 0) ++cleared;

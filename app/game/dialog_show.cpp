@@ -1,8 +1,11 @@
 #include "app/game/dialog_show.h"
 
 #include "app/dialog_openers.h"
+#include "app/dialogs/intro_wnd.h"
+#include "app/dialogs/options_wnd.h"
+#include "app/dialogs/pick_game_wnd.h"
+#include "app/dialogs/top10_wnd.h"
 #include "app/game/battle_field.h"
-#include "app/game/dialog_link.h"
 #include "engine/screen/engine.h"
 #include "toolkit/sound_hooks.h"
 
@@ -17,41 +20,36 @@ OEngine* gClearTop10Wnd = nullptr;
 OEngine* gExitWnd = nullptr;
 OEngine* gIntroWnd = nullptr;
 
-namespace {
-// A dialog opened over the game screen starts from the game screen's current fields; one opened over
-// another dialog shares what that dialog is working on.
-void Open(OEngine* dialog) {
-    if (!dialog) return;
-    if (gGame && gActiveScreen.current == gGame) gGameDialogLink.Pull();
-    ShowCentredDialog(dialog);
+void ConnectDialogs() {
+    gDialogGame = gGame;
+    if (auto* intro = dynamic_cast<AIntroWnd*>(gIntroWnd)) intro->gameScreen = gGame;
 }
-}  // namespace
 
 void ShowGameOverScreen() {
-    Open(gGameOverWnd);
+    ShowCentredDialog(gGameOverWnd);
     PlayEffect(kSoundGameOver, false);
 }
 void ShowHelpScreen() {
-    Open(gHelpWnd);
+    ShowCentredDialog(gHelpWnd);
 }
 void ShowPickGameScreen() {
-    Open(gPickGameWnd);
+    ShowCentredDialog(gPickGameWnd);
 }
 void ShowPlayersScreen() {
-    Open(gRestartWnd2);
+    ShowCentredDialog(gRestartWnd2);
 }
 void ShowClearTop10Screen() {
-    Open(gClearTop10Wnd);
+    ShowCentredDialog(gClearTop10Wnd);
 }
 void ShowTop10Screen() {
-    Open(gTop10Wnd);
+    ShowCentredDialog(gTop10Wnd);
 }
 void ShowExitScreen() {
-    Open(gExitWnd);
+    ShowCentredDialog(gExitWnd);
 }
 void ShowOptionsScreen() {
-    Open(gOptionsWnd);
+    ShowCentredDialog(gOptionsWnd);
 }
 void ShowRestartScreen() {
-    Open(gRestartWnd);
+    ShowCentredDialog(gRestartWnd);
 }

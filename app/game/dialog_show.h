@@ -25,3 +25,6 @@ void ShowTop10Screen();
 void ShowExitScreen();
 void ShowOptionsScreen();
 void ShowRestartScreen();
+
+// Builds the dialogs' links to each other and to the game screen once every screen exists.
+void ConnectDialogs();

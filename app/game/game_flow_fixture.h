@@ -15,7 +15,6 @@
 #include "app/game/battle_field.h"
 #include "app/game/dialog_show.h"
 #include "app/game/scratch_program.h"
-#include "app/game/sound_link.h"
 #include "app/main_window.h"
 #include "engine/cipher/enciphered_file.h"
 #include "engine/cipher/keys.h"
@@ -184,7 +183,7 @@ class GameFlow : public ::testing::Test {
         for (int t = 0; t < maxTicks && gGame->MovesMade() < n && !gGame->Board()->IsGameOver(); ++t) {
             CHoneyComb* board = gGame->Board();
             if (gActiveScreen.current == gGame && !board->IsComputer(board->currentPlayer()) &&
-                board->state() == 0) {
+                board->phase() == rules::GamePhase::AwaitingMove) {
                 for (int c = 0; c < static_cast<int>(board->colourButtons().size()); ++c)
                     if (board->IsColorFree(c)) {
                         Click(board->colourButtons()[c]);

@@ -40,8 +40,9 @@ TEST_F(GameFlow, AGamePlayedToItsEndAgainstTheComputer) {
     ASSERT_TRUE(gGame->Board()->IsGameOver());
     Tick();
     EXPECT_TRUE(gGame->GameOverShown);
-    EXPECT_EQ(EffectPlays(1), 1) << "moves " << gGame->MovesMade() << " state " << gGame->Board()->state()
-                                 << " pending " << int(gNewGameNeeded) << " demo " << gGame->DemoMode;
+    EXPECT_EQ(EffectPlays(1), 1) << "moves " << gGame->MovesMade() << " state "
+                                 << static_cast<int>(gGame->Board()->phase()) << " pending "
+                                 << int(gNewGameNeeded) << " demo " << gGame->DemoMode;
     EXPECT_EQ(gGame->Score, gGame->Board()->GetScore());
     if (gGameOverWnd) {
         EXPECT_EQ(gActiveScreen.current, gGameOverWnd);

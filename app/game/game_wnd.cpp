@@ -4,19 +4,17 @@
 #include <cstdlib>
 #include <memory>
 
-#include "app/audio_link.h"
 #include "app/dialogs/options_wnd.h"
 #include "app/dialogs/pick_game_wnd.h"
-#include "app/game/dialog_link.h"
 #include "app/game/dialog_show.h"
 #include "engine/controls/clip_control.h"
+#include "engine/sound/sound.h"
 #include "engine/window/window.h"
 #include "platform/keys.h"
 #include "toolkit/shared_assets.h"
 #include "toolkit/sound_hooks.h"
 
 int gPendingGameKind = 0;
-int gBlinkTimer = 0;
 
 namespace {
 // A clone of a shared picture at a place and depth; null when the set lacks it.
@@ -84,7 +82,7 @@ void AGameWnd::BuildScreen() {
     kindIndicator = Add(ClonePicture(gCaptionPictures, 5, 15, 124, -10));
     ShowKindIndicator();
     if (levelIndicator) levelIndicator->SetFrame(Level);
-    AudioLink().SetEffectsEnabled(SoundOn);
+    gSound.enabled = SoundOn ? 1 : 0;
 }
 
 void AGameWnd::ShowKindIndicator() {
@@ -112,9 +110,9 @@ void AGameWnd::Tick(int elapsedMs) {
                            w->clientHeight);
         }
     } else if (DemoMode || Paused) {
-        gBlinkTimer += elapsedMs;
-        if (gBlinkTimer > kBlinkMs) {
-            gBlinkTimer = 0;
+        blinkTimer_ += elapsedMs;
+        if (blinkTimer_ > kBlinkMs) {
+            blinkTimer_ = 0;
             if (leftDemoLabel) SetClipVisible(leftDemoLabel, !leftDemoLabel->visible);
             if (rightDemoLabel) SetClipVisible(rightDemoLabel, !rightDemoLabel->visible);
         }
@@ -211,15 +209,12 @@ void AGameWnd::OnChildClosed(OEngine* child, int result) {
     // The dialog took the input, and with it the release that would have ended a drag of the strip.
     dragging_ = false;
     if (!child) return;
-    gGameDialogLink.Push();
     if (child == gOptionsWnd && result == 0) {
-        if (auto* options = dynamic_cast<AOptionsWnd*>(child)) options->ApplyTo(gGameDialogLink);
-        gGameDialogLink.Push();
+        if (auto* options = dynamic_cast<AOptionsWnd*>(child)) options->ApplyTo(*this);
         // A changed level shows at once, not only after the next start.
         if (levelIndicator) levelIndicator->SetFrame(Level);
     } else if (child == gPickGameWnd && result == 0) {
-        if (auto* pick = dynamic_cast<APickGameWnd*>(child)) pick->ApplyTo(gGameDialogLink);
-        gGameDialogLink.Push();
+        if (auto* pick = dynamic_cast<APickGameWnd*>(child)) pick->ApplyTo(*this);
     } else if (child == gRestartWnd) {
         if (result == 0) {
             gNewGameNeeded = 1;

@@ -5,17 +5,15 @@
 #include <cstdint>
 
 #include "app/app_globals.h"
-#include "app/game_state.h"
+#include "app/dialogs/dialog_game.h"
 #include "engine/screen/engine.h"
 
 class OClipButton;
 
 // The kind to apply when the new-game confirmation is answered Yes.
 extern int gPendingGameKind;
-// Milliseconds gathered for the blink of the demo labels.
-extern int gBlinkTimer;
 
-class AGameWnd : public OEngine, public TGameState {
+class AGameWnd : public OEngine, public ADialogGame {
   public:
     // Reads and rewrites the state document (this class's own load and save, the board does not exist yet).
     AGameWnd(OWindow* window, int x, int y, int width, int height);
@@ -24,7 +22,7 @@ class AGameWnd : public OEngine, public TGameState {
     // Called once by the start-up: builds the screen and loads the document again (the board's load).
     virtual void Start();
     virtual void BuildScreen();
-    virtual void NewGame();
+    void NewGame() override;
     virtual void StartDemo(bool stash);
     virtual void StopDemo(bool restore);
     // The game-over dialog, then GameOverShown.
@@ -33,12 +31,13 @@ class AGameWnd : public OEngine, public TGameState {
     // The state document. The board screen's versions add the saved game; the options dialog calls
     // AGameWnd::SaveSettings (the document's stored game stays as it was).
     virtual void LoadSettings(bool initial);
-    virtual bool SaveSettings();
+    bool SaveSettings() override;
+    bool SaveOwnSettings() override { return AGameWnd::SaveSettings(); }
 
     // Hooks only the board screen fills.
     virtual void StashGame() {}
     virtual void RestoreStashedGame() {}
-    virtual void ApplySettings() {}
+    void ApplySettings() override {}
     virtual int MovesMade() { return 0; }
 
     void Tick(int elapsedMs) override;
@@ -51,11 +50,6 @@ class AGameWnd : public OEngine, public TGameState {
     void OnChildClosed(OEngine* child, int result) override;
     bool Show(OEngine** slot) override;
 
-    // Player 0 / player 1 played by the computer (not saved).
-    bool Player1Computer = false;
-    bool Player2Computer = true;
-    // The game-over dialog was opened for the finished game; blocks the pending new game.
-    bool GameOverShown = false;
     bool DemoMode = false;
 
     // The tool buttons (owned by the clip list), in the order of adding.
@@ -86,4 +80,6 @@ class AGameWnd : public OEngine, public TGameState {
     void ShowKindIndicator();
     bool dragging_ = false;
     int dragX_ = 0, dragY_ = 0;
+    // Milliseconds gathered for the blink of the demo labels.
+    int blinkTimer_ = 0;
 };

@@ -7,7 +7,6 @@
 
 #include "app/app_globals.h"
 #include "app/dialogs/results_payload.h"
-#include "app/game/sound_link.h"
 #include "engine/screen/engine.h"
 #include "engine/sound/sound_system.h"
 #include "platform/headless/headless.h"
@@ -45,14 +44,12 @@ class ScratchProgram {
         old_ = fs::current_path();
         fs::current_path(dir_);
         StartSoundSystem();
-        ConnectSoundSystem();
         InitSharedAssetGlobals();
         InitResultsStrings();
     }
     ~ScratchProgram() {
         FreeResultsStrings();
         ExitSharedAssetGlobals();
-        DisconnectSoundSystem();
         StopSoundSystem();
         std::error_code ec;
         std::filesystem::current_path(old_, ec);

@@ -147,3 +147,7 @@ bool OMusic::AddTrack(int index, const std::string& path) {
 void OMusic::SetVolume(uint32_t volume) {
     if (synth_) synth_->SetVolume(volume);
 }
+
+int OMusic::Volume() {
+    return synth_ ? synth_->GetVolume() : -1;
+}

@@ -52,6 +52,8 @@ class OMusic {
     // False when the file cannot be opened (or no thread runs); otherwise waits for the thread to store it.
     bool AddTrack(int index, const std::string& path);
     void SetVolume(uint32_t volume);
+    // The synthesizer line's volume, or -1 without a line.
+    int Volume();
 
     OVolumeOut* SynthLine() { return synth_.get(); }
 

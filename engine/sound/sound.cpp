@@ -95,6 +95,11 @@ void OSound::SetVolume(int v) {
         if (info.soundData) info.soundData->SetVolume(volume);
 }
 
+int OSound::EffectVolume() {
+    if (mode == 1) return volume;
+    return waveOut_ ? waveOut_->GetVolume() : -1;
+}
+
 void OSound::ReleaseDirectSound() {
     for (auto& [id, info] : sounds) info.soundData.reset();
     device_.reset();

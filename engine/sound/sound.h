@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/sound/effect_ids.h"
 #include "engine/sound/sound_data.h"
 #include "engine/sound/volume_out.h"
 #include "platform/sound_out.h"
@@ -19,8 +20,6 @@ class OSound {
         std::unique_ptr<OSoundData> soundData;
     };
 
-    // Effect ids.
-    enum : int { kClick = 0, kGameOver = 1, kMovePlayer0 = 2, kMovePlayer1 = 3, kRefusedMove = 4 };
     // Files bigger than this are not read.
     static constexpr uintmax_t kMaxFileBytes = 64u << 20;
 
@@ -40,6 +39,9 @@ class OSound {
     // id -1: every effect.
     void UnloadSound(int id);
     void SetVolume(int volume);
+    // The volume the effects use now: in DirectSound mode the stored one, in PlaySound mode the wave-out
+    // line's; -1 without a line.
+    int EffectVolume();
     void ReleaseDirectSound();
     std::unique_ptr<OSoundData> NewSoundData(const WavImage& image);
 
