@@ -64,7 +64,13 @@ File CreateTemp(const std::filesystem::path& target, std::filesystem::path& temp
     // The one name saves once shared, left by a run stopped mid-save; nothing writes it any more.
     std::filesystem::path legacy = target;
     legacy += ".tmp";
-    std::filesystem::remove(legacy, ec);
+    if (!std::filesystem::remove(legacy, ec) && ec &&
+        std::filesystem::is_regular_file(std::filesystem::symlink_status(legacy, ec))) {
+        // Windows refuses to delete a read-only file; a link is never followed here.
+        std::filesystem::permissions(legacy, std::filesystem::perms::owner_write,
+                                     std::filesystem::perm_options::add, ec);
+        std::filesystem::remove(legacy, ec);
+    }
     for (int attempt = 0; attempt < kTempAttempts; ++attempt) {
         temp = target;
         temp += TempSuffixSource() ? TempSuffixSource()() : RandomTempSuffix();
