@@ -19,7 +19,7 @@
 #include "app/game/game_flow_fixture.h"
 #include "app/game/screenshot_testing.h"
 #include "engine/controls/clip_edit.h"
-#include "rules/config_store.h"
+#include "rules/board/config_store.h"
 #include "toolkit/file_view.h"
 #include "toolkit/progress_bar.h"
 #include "toolkit/radio_group.h"

@@ -20,7 +20,7 @@
 #include "writers.h"
 
 #ifdef GH_ASSETGEN_RULES
-#include "rules/board_config.h"
+#include "rules/model/board_config.h"
 #endif
 #ifdef GH_ASSETGEN_WRITERS
 #include "engine/cipher/des.h"
