@@ -5,8 +5,8 @@
 
 #include "engine/document/config.h"
 #include "engine/screen/engine.h"
-#include "rules/model/board_model.h"
 #include "rules/board/cell.h"
+#include "rules/model/board_model.h"
 
 class AClipNum;
 

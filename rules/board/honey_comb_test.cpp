@@ -533,7 +533,8 @@ TEST_F(BoardScreenTest, MissingOrDamagedPictureFilesLoadEmpty) {
     loaded.Load(folder.path());
     const auto cells = loaded.LevelCells(0);
     ASSERT_EQ(cells.size(), 14u);
-    for (int p = 0; p < 14; ++p) EXPECT_EQ(cells[static_cast<size_t>(p)]->HasPictures(), p != 3 && p != 4) << p;
+    for (int p = 0; p < 14; ++p)
+        EXPECT_EQ(cells[static_cast<size_t>(p)]->HasPictures(), p != 3 && p != 4) << p;
     EXPECT_EQ(loaded.LevelCells(7), loaded.LevelCells(2)) << "levels past master read as master";
     EXPECT_FALSE(loaded.Buttons()[5]->HasPictures());
     EXPECT_TRUE(loaded.Misc()[1]->HasPictures());

@@ -3,8 +3,8 @@
 // folder, a configuration section, and a way to read back which picture and frame a clip shows.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -12,8 +12,8 @@
 #include <unistd.h>
 
 #include "engine/document/config.h"
-#include "rules/model/board_config.h"
 #include "rules/board/board_pictures.h"
+#include "rules/model/board_config.h"
 #include "rules/model/test_boards.h"
 #include "tools/cliplib/clip_writer.h"
 

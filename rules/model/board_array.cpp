@@ -2,71 +2,54 @@
 
 #include <cstddef>
 
-namespace rules {
-namespace {
+#include "rules/model/flood.h"
 
-// Floods keep their walk list here so the computer's thousands of floods allocate nothing.
-std::vector<int>& WalkList(size_t capacity) {
+namespace rules {
+
+std::vector<int>& FloodWalk(size_t capacity) {
     thread_local std::vector<int> list;
-    list.clear();
     if (list.capacity() < capacity) list.reserve(capacity);
     return list;
 }
 
-}  // namespace
-
 int CountRegion(const HexGeometry& g, BoardArray& a, int s) {
     const int v = a[s];
     if (v == kNoCell) return 0;
-    std::vector<int>& walk = WalkList(a.size());
     a[s] = kNoCell;
-    walk.push_back(s);
     int count = 1;
-    for (size_t pos = 0; pos < walk.size(); ++pos) {
-        for (int n : g.Neighbours(walk[pos])) {
-            if (n >= 0 && a[n] == v) {
-                a[n] = kNoCell;
-                ++count;
-                walk.push_back(n);
-            }
-        }
-    }
+    Flood(g, s, [&](int n) {
+        if (a[n] != v) return false;
+        a[n] = kNoCell;
+        ++count;
+        return true;
+    });
     return count;
 }
 
 void RecolorRegionInArray(const HexGeometry& g, BoardArray& a, int s, int c) {
     const int v = a[s];
     if (v == c) return;
-    std::vector<int>& walk = WalkList(a.size());
     a[s] = c;
-    walk.push_back(s);
-    for (size_t pos = 0; pos < walk.size(); ++pos) {
-        for (int n : g.Neighbours(walk[pos])) {
-            if (n >= 0 && a[n] == v) {
-                a[n] = c;
-                walk.push_back(n);
-            }
-        }
-    }
+    Flood(g, s, [&](int n) {
+        if (a[n] != v) return false;
+        a[n] = c;
+        return true;
+    });
 }
 
 bool MarkRegion(const HexGeometry& g, BoardArray& a, int s, int m) {
-    std::vector<int>& walk = WalkList(a.size());
     a[s] = m;
-    walk.push_back(s);
     bool enclosed = true;
-    for (size_t pos = 0; pos < walk.size(); ++pos) {
-        for (int n : g.Neighbours(walk[pos])) {
-            if (n < 0) continue;
-            const int v = a[n];
-            if (v == kOpponentSide) {
-                enclosed = false;
-            } else if (v != kNoCell && v != m) {
-                a[n] = m;
-                walk.push_back(n);
-            }
+    Flood(g, s, [&](int n) {
+        const int v = a[n];
+        if (v == kOpponentSide) {
+            enclosed = false;
+            return false;
         }
-    }
+        if (v == kNoCell || v == m) return false;
+        a[n] = m;
+        return true;
+    });
     return enclosed;
 }
 

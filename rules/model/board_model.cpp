@@ -5,6 +5,7 @@
 
 #include "rules/model/changing_island_board.h"
 #include "rules/model/fixed_island_board.h"
+#include "rules/model/flood.h"
 #include "rules/model/growing_island_board.h"
 
 namespace rules {
@@ -138,15 +139,12 @@ void BoardModel::RecolorTerritory(int s, int c) {
     const int old = cells_[s].colour;
     if (old == c) return;
     SetCellColor(s, c);
-    std::vector<int> walk{s};
-    for (size_t pos = 0; pos < walk.size(); ++pos) {
-        for (int n : geometry_.Neighbours(walk[pos])) {
-            if (n >= 0 && cells_[n].colour == old) {
-                SetCellColor(n, c);
-                walk.push_back(n);
-            }
-        }
-    }
+    // The flips start in the flood's order, which the move animation shows.
+    Flood(geometry_, s, [&](int n) {
+        if (cells_[n].colour != old) return false;
+        SetCellColor(n, c);
+        return true;
+    });
     for (CellState& cell : cells_) cell.mark = false;
     MarkNewTerritory(s);
 }
@@ -154,29 +152,21 @@ void BoardModel::RecolorTerritory(int s, int c) {
 void BoardModel::MarkNewTerritory(int s) {
     const int c = cells_[s].colour;
     SetCellColor(s, c);
-    std::vector<int> walk{s};
-    for (size_t pos = 0; pos < walk.size(); ++pos) {
-        for (int n : geometry_.Neighbours(walk[pos])) {
-            if (n >= 0 && cells_[n].colour == c && !cells_[n].mark) {
-                SetCellColor(n, c);
-                walk.push_back(n);
-            }
-        }
-    }
+    Flood(geometry_, s, [&](int n) {
+        if (cells_[n].colour != c || cells_[n].mark) return false;
+        SetCellColor(n, c);
+        return true;
+    });
 }
 
 void BoardModel::ShowTerritory(int s) {
     const int c = cells_[s].colour;
     SetCellColorNow(s, c);
-    std::vector<int> walk{s};
-    for (size_t pos = 0; pos < walk.size(); ++pos) {
-        for (int n : geometry_.Neighbours(walk[pos])) {
-            if (n >= 0 && cells_[n].colour == c && !cells_[n].mark) {
-                SetCellColorNow(n, c);
-                walk.push_back(n);
-            }
-        }
-    }
+    Flood(geometry_, s, [&](int n) {
+        if (cells_[n].colour != c || cells_[n].mark) return false;
+        SetCellColorNow(n, c);
+        return true;
+    });
     ClearCellMarks();
 }
 
@@ -184,15 +174,11 @@ void BoardModel::RecolorRegionNow(int s, int c) {
     const int old = cells_[s].colour;
     if (old == c) return;
     SetCellColor(s, c);
-    std::vector<int> walk{s};
-    for (size_t pos = 0; pos < walk.size(); ++pos) {
-        for (int n : geometry_.Neighbours(walk[pos])) {
-            if (n >= 0 && cells_[n].colour == old) {
-                SetCellColorNow(n, c);
-                walk.push_back(n);
-            }
-        }
-    }
+    Flood(geometry_, s, [&](int n) {
+        if (cells_[n].colour != old) return false;
+        SetCellColorNow(n, c);
+        return true;
+    });
     ShowTerritory(s);
     ClearCellMarks();
 }
@@ -322,19 +308,6 @@ bool BoardModel::LoadState(const KeyValueStore& doc, std::string* error) {
     ApplySaved(*saved);
     ShowTerritories();
     return true;
-}
-
-void BoardModel::SetColoursForTest(const std::vector<int>& colours, int player) {
-    for (int i = 0; i < geometry_.size() && i < static_cast<int>(colours.size()); ++i) {
-        if (!geometry_.InHexagon(i) || colours[i] < 0) continue;
-        cells_[i] = CellState{};
-        cells_[i].colour = colours[i];
-        cells_[i].picture = colours[i];
-        cells_[i].currentClip = ++cells_[i].clonesMade;
-    }
-    currentPlayer_ = player;
-    RecountPlayable(true);
-    ShowTerritories();
 }
 
 bool BoardModel::DrawSeeds(int count, double radius, std::vector<int>& seeds) {

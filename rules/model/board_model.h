@@ -40,6 +40,10 @@ class BoardListener {
 
 // The rules object of one game without any picture: the cells as data, the moves, captures, wave, turns,
 // end and score, the computer, save and restore. Variants override the virtual operations.
+namespace testing {
+struct BoardAccess;
+}  // namespace testing
+
 class BoardModel {
   public:
     // Deals a fresh board. The configuration must pass ValidateBoardShape (throws std::invalid_argument).
@@ -101,9 +105,6 @@ class BoardModel {
     // Validates everything first; on a refusal the board is left as it was and false comes back.
     bool LoadState(const KeyValueStore& doc, std::string* error = nullptr);
 
-    // Test and tool access: overwrite the colours (-1 entries are ignored) as a restore would.
-    void SetColoursForTest(const std::vector<int>& colours, int player = 0);
-
   protected:
     virtual void StepMoveAnimation(bool clipsAtRest);
     virtual void StepIslandAnimation() {}
@@ -157,6 +158,8 @@ class BoardModel {
     Thresholds thresholds_;
     std::string setupError_;
     ComputerPlayer computerPlayer_;
+
+    friend struct testing::BoardAccess;
 };
 
 // Makes the model of a game kind (the plain board or one of the island variants).

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "rules/model/board_testing.h"
 #include "rules/model/fixed_island_board.h"
 #include "rules/model/test_boards.h"
 
@@ -33,7 +34,7 @@ void RunMove(BoardModel& board) {
 TEST(BoardModel, CaptureThroughPlayColor) {
     LcgRandomSource random(1);
     BoardModel board(SmallConfig(5, 5), random);
-    board.SetColoursForTest(Field5({{3, 4, 2}, {2, 2, 2, 5}, {0, 5, 4, 3, 1}, {3, 4, 5, 3}, {4, 5, 4}}));
+    testing::SetColours(board, Field5({{3, 4, 2}, {2, 2, 2, 5}, {0, 5, 4, 3, 1}, {3, 4, 5, 3}, {4, 5, 4}}));
     board.SetComputer(1, false);
     EXPECT_EQ(board.PlayColor(2), kSoundMovePlayer0);
     for (int i : {0, 1, 2, 5, 6, 7, 10}) {
@@ -49,7 +50,7 @@ TEST(BoardModel, CaptureThroughPlayColor) {
 
     // One cell of contact with player 1 saves the pocket.
     BoardModel saved(SmallConfig(5, 5), random);
-    saved.SetColoursForTest(Field5({{3, 4, 3}, {2, 2, 2, 1}, {0, 5, 4, 3, 1}, {3, 4, 5, 3}, {4, 5, 4}}));
+    testing::SetColours(saved, Field5({{3, 4, 3}, {2, 2, 2, 1}, {0, 5, 4, 3, 1}, {3, 4, 5, 3}, {4, 5, 4}}));
     saved.PlayColor(2);
     RunMove(saved);
     EXPECT_EQ(saved.TerritorySize(0), 4);
@@ -62,7 +63,7 @@ TEST(BoardModel, PlayColorSoundsAndRefusal) {
     Recorder rec;
     board.SetListener(&rec);
     board.SetComputer(1, false);
-    board.SetColoursForTest(Field5({{3, 4, 2}, {2, 2, 2, 5}, {0, 5, 4, 3, 1}, {3, 4, 5, 3}, {4, 5, 4}}));
+    testing::SetColours(board, Field5({{3, 4, 2}, {2, 2, 2, 5}, {0, 5, 4, 3, 1}, {3, 4, 5, 3}, {4, 5, 4}}));
     EXPECT_EQ(board.PlayColor(0), kSoundRefused);  // own colour
     EXPECT_EQ(board.PlayColor(1), kSoundRefused);  // opponent's colour
     EXPECT_EQ(board.state(), 0);
@@ -90,7 +91,7 @@ TEST(BoardModel, ClickPlaysTheCellColour) {
     LcgRandomSource random(3);
     BoardModel board(SmallConfig(5, 5), random);
     board.SetComputer(1, false);
-    board.SetColoursForTest(Field5({{3, 4, 2}, {2, 2, 2, 5}, {0, 5, 4, 3, 1}, {3, 4, 5, 3}, {4, 5, 4}}));
+    testing::SetColours(board, Field5({{3, 4, 2}, {2, 2, 2, 5}, {0, 5, 4, 3, 1}, {3, 4, 5, 3}, {4, 5, 4}}));
     // Cell 10 is at (0, 34.64); its centre is (10, 45). It is player 0's own colour: refused.
     EXPECT_FALSE(board.OnBoardClick(10, 45));
     EXPECT_FALSE(board.OnBoardClick(-100, -100));
@@ -107,7 +108,7 @@ std::unique_ptr<BoardModel> WaveBoard(ScriptedRandomSource& random, int style) {
     for (int i = 56; i <= 60; ++i) field[i] = 2;
     field[55] = 1;
     field[65] = 0;
-    board->SetColoursForTest(field);
+    testing::SetColours(*board, field);
     board->SetComputer(1, false);
     random.Reset({style});
     return board;
@@ -180,7 +181,7 @@ TEST(BoardModel, WaitFlagHoldsTheWaveWhilePreviewsRun) {
 TEST(BoardModel, PreviewShowsAbsorbedCellsOnly) {
     LcgRandomSource random(4);
     BoardModel board(SmallConfig(5, 5), random);
-    board.SetColoursForTest(Field5({{3, 4, 2}, {2, 2, 2, 5}, {0, 5, 4, 3, 1}, {3, 4, 5, 3}, {4, 5, 4}}));
+    testing::SetColours(board, Field5({{3, 4, 2}, {2, 2, 2, 5}, {0, 5, 4, 3, 1}, {3, 4, 5, 3}, {4, 5, 4}}));
     std::vector<bool> p = board.PreviewCells(2);
     for (int i = 0; i < 25; ++i) EXPECT_EQ(p[i], i == 5 || i == 6 || i == 7 || i == 2) << i;  // not 0, 1
 }
@@ -189,7 +190,7 @@ TEST(BoardModel, ScoreAndEnd) {
     LcgRandomSource random(5);
     BoardModel board(SmallConfig(5, 5, 3), random);
     // Player 0 holds 7 cells, player 1 the other 12.
-    board.SetColoursForTest(Field5({{0, 0, 1}, {0, 0, 1, 1}, {0, 0, 1, 1, 1}, {0, 1, 1, 1}, {1, 1, 1}}));
+    testing::SetColours(board, Field5({{0, 0, 1}, {0, 0, 1, 1}, {0, 0, 1, 1, 1}, {0, 1, 1, 1}, {1, 1, 1}}));
     struct Case {
         bool c0, c1;
         int score;
@@ -200,11 +201,11 @@ TEST(BoardModel, ScoreAndEnd) {
         EXPECT_EQ(board.GetScore(), c.score);
     }
     EXPECT_TRUE(board.IsGameOver());
-    board.SetColoursForTest(Field5({{0, 0, 1}, {0, 0, 1, 1}, {0, 0, 2, 1, 1}, {0, 1, 1, 1}, {1, 1, 1}}));
+    testing::SetColours(board, Field5({{0, 0, 1}, {0, 0, 1, 1}, {0, 0, 2, 1, 1}, {0, 1, 1, 1}, {1, 1, 1}}));
     EXPECT_FALSE(board.IsGameOver());
 
     // A shared start region counts once for the end and goes to player 0 in the score.
-    board.SetColoursForTest(Field5({{0, 0, 0}, {0, 0, 0, 0}, {0, 0, 0, 0, 0}, {0, 0, 0, 0}, {0, 0, 2}}));
+    testing::SetColours(board, Field5({{0, 0, 0}, {0, 0, 0, 0}, {0, 0, 0, 0, 0}, {0, 0, 0, 0}, {0, 0, 2}}));
     board.SetComputer(0, false);
     board.SetComputer(1, false);
     EXPECT_FALSE(board.IsGameOver());
@@ -215,7 +216,7 @@ TEST(BoardModel, ScoreAndEnd) {
 TEST(BoardModel, ComputerMovesOnItsTurnOnly) {
     LcgRandomSource random(6);
     BoardModel board(SmallConfig(5, 5), random);
-    board.SetColoursForTest(Field5({{3, 4, 2}, {2, 2, 2, 5}, {0, 5, 4, 3, 1}, {3, 4, 5, 3}, {4, 5, 4}}));
+    testing::SetColours(board, Field5({{3, 4, 2}, {2, 2, 2, 5}, {0, 5, 4, 3, 1}, {3, 4, 5, 3}, {4, 5, 4}}));
     board.SetComputer(0, false);
     board.SetComputer(1, true);
     board.Tick();

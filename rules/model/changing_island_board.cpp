@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "rules/model/fixed_island_board.h"
+#include "rules/model/flood.h"
 
 namespace rules {
 
@@ -51,15 +52,12 @@ void ChangingIslandBoard::RecolorIsland(int s, int b) {
     const int c = cells_[s].colour;
     if (b == c) return;
     SetCellColorPlain(s, b);
-    std::vector<int> walk{s};
-    for (size_t pos = 0; pos < walk.size(); ++pos) {
-        for (int n : geometry_.Neighbours(walk[pos])) {
-            if (n >= 0 && cells_[n].colour == c) {
-                SetCellColorPlain(n, b);
-                walk.push_back(n);
-            }
-        }
-    }
+    // The flips start in the flood's order, which the island animation shows.
+    Flood(geometry_, s, [&](int n) {
+        if (cells_[n].colour != c) return false;
+        SetCellColorPlain(n, b);
+        return true;
+    });
     // Only the marks: the clips of flips started by earlier seeds keep running.
     for (CellState& cell : cells_) cell.mark = false;
     MarkNewIsland(s);
@@ -68,15 +66,11 @@ void ChangingIslandBoard::RecolorIsland(int s, int b) {
 void ChangingIslandBoard::MarkNewIsland(int s) {
     const int b = cells_[s].colour;
     SetCellColorPlain(s, b);
-    std::vector<int> walk{s};
-    for (size_t pos = 0; pos < walk.size(); ++pos) {
-        for (int n : geometry_.Neighbours(walk[pos])) {
-            if (n >= 0 && cells_[n].colour == b && !cells_[n].mark) {
-                SetCellColorPlain(n, b);
-                walk.push_back(n);
-            }
-        }
-    }
+    Flood(geometry_, s, [&](int n) {
+        if (cells_[n].colour != b || cells_[n].mark) return false;
+        SetCellColorPlain(n, b);
+        return true;
+    });
 }
 
 void ChangingIslandBoard::StepIslandAnimation() {

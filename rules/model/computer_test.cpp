@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "rules/model/board_model.h"
+#include "rules/model/board_testing.h"
 #include "rules/model/computer_reference.h"
 #include "rules/model/test_boards.h"
 
@@ -167,12 +168,12 @@ TEST(Computer, TiesGoToTheLowestColour) {
     LcgRandomSource random(7);
     BoardModel board(SmallConfig(5, 5, 4), random);
     // The upper half in 2, the lower half its mirror in 3: both colours are worth the same.
-    board.SetColoursForTest(Field5({{2, 2, 2}, {2, 2, 2, 2}, {0, 1, 0, 1, 1}, {3, 3, 3, 3}, {3, 3, 3}}));
+    testing::SetColours(board, Field5({{2, 2, 2}, {2, 2, 2, 2}, {0, 1, 0, 1, 1}, {3, 3, 3, 3}, {3, 3, 3}}));
     ComputerChoice even = board.ChooseComputerColour();
     EXPECT_EQ(even.values[2], even.values[3]);
     EXPECT_EQ(even.colour, 2);
     // One more colour-3 cell joined to the lower region, away from column 0, tips it.
-    board.SetColoursForTest(Field5({{2, 2, 2}, {2, 2, 2, 2}, {0, 1, 3, 1, 1}, {3, 3, 3, 3}, {3, 3, 3}}));
+    testing::SetColours(board, Field5({{2, 2, 2}, {2, 2, 2, 2}, {0, 1, 3, 1, 1}, {3, 3, 3, 3}, {3, 3, 3}}));
     ComputerChoice tipped = board.ChooseComputerColour();
     EXPECT_GT(tipped.values[3], tipped.values[2]);
     EXPECT_EQ(tipped.colour, 3);
@@ -198,7 +199,7 @@ TEST(Computer, TheOpponentIsAWall) {
     LcgRandomSource random(8);
     BoardModel board(SmallConfig(5, 5, 4), random);
     // Player 1 (at 14, colour 1) walls the big colour-3 region off; only crossing it would reach it.
-    board.SetColoursForTest(Field5({{1, 1, 1}, {1, 1, 1, 1}, {0, 1, 1, 1, 1}, {1, 1, 1, 1}, {2, 3, 3}}));
+    testing::SetColours(board, Field5({{1, 1, 1}, {1, 1, 1, 1}, {0, 1, 1, 1, 1}, {1, 1, 1, 1}, {2, 3, 3}}));
     ComputerChoice c = board.ChooseComputerColour();
     // Playing 1 is not free; the walled region counts nothing, so each free colour is worth the start only.
     EXPECT_EQ(c.values[1], -1);
