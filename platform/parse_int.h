@@ -17,12 +17,19 @@ struct LeadingInt {
     bool clamped = false;  // the digits said more than [lo, hi] holds
 };
 
-// An optional sign and digits in `base` at the front of s.
+// An optional sign and digits in `base` at the front of s; base 0 reads hex after "0x", else decimal.
 inline LeadingInt ReadLeadingInt(std::string_view s, int64_t lo, int64_t hi, int base = 10) {
     LeadingInt out;
     size_t i = 0;
     const bool negative = !s.empty() && s[0] == '-';
     if (!s.empty() && (s[0] == '-' || s[0] == '+')) i = 1;
+    if (base == 0) {
+        base = 10;
+        if (i + 1 < s.size() && s[i] == '0' && (s[i + 1] == 'x' || s[i + 1] == 'X')) {
+            base = 16;
+            i += 2;
+        }
+    }
     uint64_t magnitude = 0;
     const char* first = s.data() + i;
     const auto [end, ec] = std::from_chars(first, s.data() + s.size(), magnitude, base);

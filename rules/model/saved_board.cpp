@@ -1,8 +1,9 @@
 #include "rules/model/saved_board.h"
 
-#include <cctype>
 #include <climits>
 #include <cstdlib>
+
+#include "platform/parse_int.h"
 
 namespace rules {
 namespace {
@@ -11,36 +12,13 @@ bool IsBlank(char c) {
     return c == ' ' || c == '\t' || c == '\r' || c == '\n';
 }
 
-// One integer token at text[pos..]; advances pos.
+// One integer token at text[pos..] (decimal, or hex after "0x"); advances pos. Refused past the int range.
 std::optional<int> ReadInt(const std::string& t, size_t& pos) {
-    size_t p = pos;
-    bool negative = false;
-    if (p < t.size() && (t[p] == '-' || t[p] == '+')) negative = t[p++] == '-';
-    int base = 10;
-    if (p + 1 < t.size() && t[p] == '0' && (t[p + 1] == 'x' || t[p + 1] == 'X')) {
-        base = 16;
-        p += 2;
-    }
-    const size_t digitsStart = p;
-    long long value = 0;
-    while (p < t.size() && std::isxdigit(static_cast<unsigned char>(t[p]))) {
-        const char c = t[p];
-        int d = 0;
-        if (c >= '0' && c <= '9')
-            d = c - '0';
-        else if (base == 16)
-            d = std::tolower(static_cast<unsigned char>(c)) - 'a' + 10;
-        else
-            break;
-        value = value * base + d;
-        if (value > static_cast<long long>(INT_MAX) + 1) return std::nullopt;
-        ++p;
-    }
-    if (p == digitsStart) return std::nullopt;
-    if (negative) value = -value;
-    if (value > INT_MAX || value < INT_MIN) return std::nullopt;
-    pos = p;
-    return static_cast<int>(value);
+    const platform::LeadingInt v =
+        platform::ReadLeadingInt(std::string_view(t).substr(pos), INT_MIN, INT_MAX, 0);
+    if (v.used == 0 || v.clamped) return std::nullopt;
+    pos += v.used;
+    return static_cast<int>(v.value);
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-#include "platform/ttf/codepage.h"
+#include "platform/codepage.h"
 
 #include <gtest/gtest.h>
 
