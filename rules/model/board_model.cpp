@@ -5,7 +5,6 @@
 
 #include "rules/model/changing_island_board.h"
 #include "rules/model/fixed_island_board.h"
-#include "rules/model/flood.h"
 #include "rules/model/growing_island_board.h"
 
 namespace rules {
@@ -140,11 +139,7 @@ void BoardModel::RecolorTerritory(int s, int c) {
     if (old == c) return;
     SetCellColor(s, c);
     // The flips start in the flood's order, which the move animation shows.
-    Flood(geometry_, s, [&](int n) {
-        if (cells_[n].colour != old) return false;
-        SetCellColor(n, c);
-        return true;
-    });
+    FloodCells(s, old, false, [&](int n) { SetCellColor(n, c); });
     for (CellState& cell : cells_) cell.mark = false;
     MarkNewTerritory(s);
 }
@@ -152,21 +147,13 @@ void BoardModel::RecolorTerritory(int s, int c) {
 void BoardModel::MarkNewTerritory(int s) {
     const int c = cells_[s].colour;
     SetCellColor(s, c);
-    Flood(geometry_, s, [&](int n) {
-        if (cells_[n].colour != c || cells_[n].mark) return false;
-        SetCellColor(n, c);
-        return true;
-    });
+    FloodCells(s, c, true, [&](int n) { SetCellColor(n, c); });
 }
 
 void BoardModel::ShowTerritory(int s) {
     const int c = cells_[s].colour;
     SetCellColorNow(s, c);
-    Flood(geometry_, s, [&](int n) {
-        if (cells_[n].colour != c || cells_[n].mark) return false;
-        SetCellColorNow(n, c);
-        return true;
-    });
+    FloodCells(s, c, true, [&](int n) { SetCellColorNow(n, c); });
     ClearCellMarks();
 }
 
@@ -174,11 +161,7 @@ void BoardModel::RecolorRegionNow(int s, int c) {
     const int old = cells_[s].colour;
     if (old == c) return;
     SetCellColor(s, c);
-    Flood(geometry_, s, [&](int n) {
-        if (cells_[n].colour != old) return false;
-        SetCellColorNow(n, c);
-        return true;
-    });
+    FloodCells(s, old, false, [&](int n) { SetCellColorNow(n, c); });
     ShowTerritory(s);
     ClearCellMarks();
 }

@@ -7,6 +7,7 @@
 #include "rules/model/board_config.h"
 #include "rules/model/cell_state.h"
 #include "rules/model/computer.h"
+#include "rules/model/flood.h"
 #include "rules/model/hex_geometry.h"
 #include "rules/model/key_value_store.h"
 #include "rules/model/random_source.h"
@@ -110,6 +111,16 @@ class BoardModel {
     virtual void StepIslandAnimation() {}
     virtual void CaptureEnclosedRegions(int c);
     virtual void ShowTerritories();
+    // Floods from s (not given to set) over the cells of colour `from`, only the unmarked ones when told;
+    // set must recolour or mark each cell it gets.
+    template <class Set>
+    void FloodCells(int s, int from, bool unmarkedOnly, Set&& set) {
+        Flood(geometry_, s, [&](int n) {
+            if (cells_[n].colour != from || (unmarkedOnly && cells_[n].mark)) return false;
+            set(n);
+            return true;
+        });
+    }
     // Extra keys after the base ones, and their restore (already validated).
     virtual void ApplySaved(const SavedBoard& saved) { (void)saved; }
     virtual void SaveExtras(SavedBoard& saved) const { (void)saved; }

@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "rules/model/fixed_island_board.h"
-#include "rules/model/flood.h"
 
 namespace rules {
 
@@ -53,11 +52,7 @@ void ChangingIslandBoard::RecolorIsland(int s, int b) {
     if (b == c) return;
     SetCellColorPlain(s, b);
     // The flips start in the flood's order, which the island animation shows.
-    Flood(geometry_, s, [&](int n) {
-        if (cells_[n].colour != c) return false;
-        SetCellColorPlain(n, b);
-        return true;
-    });
+    FloodCells(s, c, false, [&](int n) { SetCellColorPlain(n, b); });
     // Only the marks: the clips of flips started by earlier seeds keep running.
     for (CellState& cell : cells_) cell.mark = false;
     MarkNewIsland(s);
@@ -66,11 +61,7 @@ void ChangingIslandBoard::RecolorIsland(int s, int b) {
 void ChangingIslandBoard::MarkNewIsland(int s) {
     const int b = cells_[s].colour;
     SetCellColorPlain(s, b);
-    Flood(geometry_, s, [&](int n) {
-        if (cells_[n].colour != b || cells_[n].mark) return false;
-        SetCellColorPlain(n, b);
-        return true;
-    });
+    FloodCells(s, b, true, [&](int n) { SetCellColorPlain(n, b); });
 }
 
 void ChangingIslandBoard::StepIslandAnimation() {
