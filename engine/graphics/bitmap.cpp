@@ -60,10 +60,6 @@ bool OBitmap::ShareFrom(const OBitmap* other) {
     return true;
 }
 
-void OBitmap::FreeAlphaMask() {
-    if (data) data->mask.reset();
-}
-
 uint8_t* OBitmap::AllocAlphaMask() {
     if (!HasPixels()) return nullptr;
     const size_t n = static_cast<size_t>(Width()) * static_cast<size_t>(Height());

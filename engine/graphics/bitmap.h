@@ -33,7 +33,6 @@ class OBitmap {
     // when fill is -1). False when no pixel memory could be had.
     bool Create(int w, int h, int64_t fill = -1, std::shared_ptr<DibSection> section = nullptr);
     bool ShareFrom(const OBitmap* other);
-    void FreeAlphaMask();
     // Allocates a cleared (opaque) mask of width x height bytes.
     uint8_t* AllocAlphaMask();
 

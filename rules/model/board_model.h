@@ -138,7 +138,6 @@ class BoardModel {
     void StartMoveAnimation();
     void NextPlayer();
     void RecountPlayable(bool thresholdsToo);
-    void SetState(int s) { state_ = s; }
     BoardArray ArrayWithWalls() const;
 
     // Island set-up shared by the variants: seeds of a free colour within radius of the centre, drawn with a
