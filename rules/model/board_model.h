@@ -39,12 +39,12 @@ class BoardListener {
     virtual int CellClipFrame(int /*cell*/, int flipFrame) const { return flipFrame; }
 };
 
-// The rules object of one game without any picture: the cells as data, the moves, captures, wave, turns,
-// end and score, the computer, save and restore. Variants override the virtual operations.
 namespace testing {
 struct BoardAccess;
 }  // namespace testing
 
+// The rules object of one game without any picture: the cells as data, the moves, captures, wave, turns,
+// end and score, the computer, save and restore. Variants override the virtual operations.
 class BoardModel {
   public:
     // Deals a fresh board. The configuration must pass ValidateBoardShape (throws std::invalid_argument).
