@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "app/dialogs/dialog_game.h"
+#include "platform/parse_int.h"
 
 namespace {
 
@@ -23,17 +24,8 @@ std::string TScoresTable::TableIdOf(int gameKind, int level) {
 }
 
 int32_t TScoresTable::ReadScore(std::string_view text) {
-    size_t i = 0;
-    while (i < text.size() && (text[i] == ' ' || (text[i] >= '\t' && text[i] <= '\r'))) ++i;
-    bool negative = false;
-    if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
-    int64_t value = 0;
-    constexpr int64_t kLimit = int64_t{std::numeric_limits<int32_t>::max()} + 1;
-    for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i)
-        value = std::min(kLimit, value * 10 + (text[i] - '0'));
-    if (negative) value = -value;
-    return static_cast<int32_t>(
-        std::clamp<int64_t>(value, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
+    return static_cast<int32_t>(platform::DecimalPrefix(text, std::numeric_limits<int32_t>::min(),
+                                                        std::numeric_limits<int32_t>::max()));
 }
 
 std::string TScoresTable::FilterName(std::string_view name) {

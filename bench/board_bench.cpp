@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "rules/honey_comb.h"
-#include "rules/memory_pictures.h"
-#include "rules/test_boards.h"
+#include "rules/board/honey_comb.h"
+#include "rules/board/memory_pictures.h"
+#include "rules/model/test_boards.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include "app/main_window.h"
 #include "platform/events.h"
 #include "platform/headless/headless.h"
-#include "rules/honey_comb.h"
+#include "rules/board/honey_comb.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "rules/board_array.h"
-#include "rules/computer.h"
+#include "rules/model/board_array.h"
+#include "rules/model/computer.h"
 
 namespace bench {
 

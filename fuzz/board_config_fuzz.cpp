@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <string>
 
-#include "rules/honey_comb_variants.h"
-#include "rules/memory_pictures.h"
+#include "rules/board/honey_comb_variants.h"
+#include "rules/board/memory_pictures.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size < 1) return 0;

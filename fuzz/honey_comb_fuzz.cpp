@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "rules/honey_comb_variants.h"
-#include "rules/memory_pictures.h"
-#include "rules/test_boards.h"
+#include "rules/board/honey_comb_variants.h"
+#include "rules/board/memory_pictures.h"
+#include "rules/model/test_boards.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size < 1) return 0;

@@ -8,7 +8,7 @@
 #include "engine/graphics/jpeg.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    auto* section = new DibSection;
+    auto section = std::make_shared<DibSection>();
     if (!section->Create(64, 64)) return 0;
     OBitmap target(32, 64, section), neighbour(32, 64, section);
     neighbour.fillColor = 0x5A5A5A;

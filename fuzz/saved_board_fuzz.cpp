@@ -3,8 +3,8 @@
 #include <cstdint>
 #include <string>
 
-#include "rules/board_model.h"
-#include "rules/test_boards.h"
+#include "rules/model/board_model.h"
+#include "rules/model/test_boards.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size < 1) return 0;

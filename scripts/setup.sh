@@ -5,7 +5,7 @@ packages=(
   build-essential cmake ninja-build pkg-config clang libclang-rt-14-dev
   libsdl2-dev libx11-dev libsdl2-ttf-dev libfontconfig-dev fonts-liberation fonts-dejavu-core
   libfluidsynth-dev timgm6mb-soundfont libjpeg62-turbo-dev libcairo2-dev fonts-urw-base35
-  libgtest-dev libgmock-dev libbenchmark-dev
+  libgtest-dev libbenchmark-dev
   xvfb xauth xdotool imagemagick sox
 )
 missing=()

@@ -8,6 +8,7 @@
 
 #include "engine/graphics/bitmap.h"
 #include "engine/graphics/jpeg.h"
+#include "platform/parse_int.h"
 #include "toolkit/data_path.h"
 
 namespace {
@@ -28,18 +29,6 @@ bool StartsWith(std::string_view s, std::string_view prefix) {
 // Drops up to n leading characters.
 void EraseFront(std::string& s, size_t n) {
     s.erase(0, std::min(n, s.size()));
-}
-
-// The standard decimal conversion (optional blanks, sign, digits), saturating instead of overflowing.
-int64_t ParseNumber(std::string_view s) {
-    size_t i = 0;
-    while (i < s.size() && (s[i] == ' ' || (s[i] >= '\t' && s[i] <= '\r'))) ++i;
-    bool negative = false;
-    if (i < s.size() && (s[i] == '+' || s[i] == '-')) negative = s[i++] == '-';
-    int64_t v = 0;
-    for (; i < s.size() && s[i] >= '0' && s[i] <= '9'; ++i)
-        v = std::min<int64_t>(v * 10 + (s[i] - '0'), 1'000'000'000);
-    return negative ? -v : v;
 }
 
 // The memory a loaded picture keeps: its section's rows (a clip's first frame keeps the whole section) and
@@ -356,7 +345,7 @@ class AScrollText::Layout {
         if (StartsWith(lower, "<font_size_")) {
             const std::string_view digits =
                 word.size() > 12 ? std::string_view(word).substr(11, word.size() - 12) : std::string_view();
-            const int64_t n = ParseNumber(digits);
+            const int64_t n = platform::DecimalPrefix(digits, -1'000'000'000, 1'000'000'000);
             if (n != 0)
                 s.size = sh.size = static_cast<int>(std::clamp<int64_t>(n, kMinFontSize, kMaxFontSize));
             return true;

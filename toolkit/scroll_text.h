@@ -91,7 +91,6 @@ class AScrollText : public OClip {
     OBitmap* Canvas() const { return canvas_; }
     const std::vector<std::unique_ptr<AScrollString>>& Lines() const { return lines_; }
     const std::map<std::string, OBitmap*>& Pictures() const { return pictures_; }
-    ATextRenderer& Renderer() const { return *renderer_; }
     void SetRenderer(ATextRenderer* renderer) { renderer_ = renderer ? renderer : &DefaultTextRenderer(); }
 
     TTextStyle style;

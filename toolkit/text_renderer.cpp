@@ -29,8 +29,6 @@ class SystemRenderer final : public ATextRenderer {
     std::string scratch_;
 };
 
-ATextRenderer* gDefaultRenderer = nullptr;
-
 }  // namespace
 
 ATextRenderer& SystemTextRenderer() {
@@ -39,9 +37,5 @@ ATextRenderer& SystemTextRenderer() {
 }
 
 ATextRenderer& DefaultTextRenderer() {
-    return gDefaultRenderer ? *gDefaultRenderer : SystemTextRenderer();
-}
-
-void SetDefaultTextRenderer(ATextRenderer* renderer) {
-    gDefaultRenderer = renderer;
+    return SystemTextRenderer();
 }

@@ -18,6 +18,5 @@ class ATextRenderer {
 
 // The platform's fonts, through gTextStyle and OBitmap.
 ATextRenderer& SystemTextRenderer();
-// What new rich-text clips use; the system renderer unless replaced (tests, fuzzers).
+// What new rich-text clips use (a clip may be given another, as the tests do).
 ATextRenderer& DefaultTextRenderer();
-void SetDefaultTextRenderer(ATextRenderer* renderer);

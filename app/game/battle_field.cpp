@@ -7,8 +7,8 @@
 #include "engine/cipher/keys.h"
 #include "engine/window/fatal.h"
 #include "engine/window/window.h"
-#include "rules/honey_comb.h"
-#include "rules/honey_comb_variants.h"
+#include "rules/board/honey_comb.h"
+#include "rules/board/honey_comb_variants.h"
 
 BattleField* gGame = nullptr;
 

@@ -19,7 +19,7 @@
 #include "engine/controls/clip_edit.h"
 #include "engine/sound/music.h"
 #include "engine/sound/sound.h"
-#include "rules/config_store.h"
+#include "rules/board/config_store.h"
 #include "toolkit/file_view.h"
 #include "toolkit/progress_bar.h"
 #include "toolkit/radio_group.h"

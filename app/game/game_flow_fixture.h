@@ -27,7 +27,7 @@
 #include "platform/headless/headless.h"
 #include "platform/headless/headless_audio.h"
 #include "platform/keys.h"
-#include "rules/honey_comb.h"
+#include "rules/board/honey_comb.h"
 #include "toolkit/shared_assets.h"
 
 namespace gameflow {

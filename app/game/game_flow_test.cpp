@@ -1,7 +1,7 @@
 // Whole-program flows: the real main window, start-up and game screen on the headless back end, driven by
 // 30 ms ticks and injected input, in a temporary folder that links the generated game data.
 #include "app/game/game_flow_fixture.h"
-#include "rules/random_source.h"
+#include "rules/model/random_source.h"
 
 namespace {
 

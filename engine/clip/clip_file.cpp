@@ -156,18 +156,16 @@ bool OClip::LoadFromMemory(const uint8_t* data, size_t size) {
     if (bitmapCount > clipfile::kMaxBitmaps) return false;
     if (bitmapCount < 0) bitmapCount = 0;
 
-    // The section belongs to the bitmaps placed in it (the last one deletes it). This load holds one use of
-    // its own, so that a bitmap leaving it (a JPEG of another size) cannot free it while more are placed.
-    DibSection* shared = nullptr;
+    // The section belongs to the bitmaps placed in it. This load holds a share of its own, so that a bitmap
+    // leaving it (a JPEG of another size) cannot free it while more are placed.
+    std::shared_ptr<DibSection> shared;
     int64_t decoded = 0;
     if (dibSize != 0 && bitmapCount > 0) {
         const int sw = static_cast<int>(dibSize >> 16), sh = static_cast<int>(dibSize & 0xFFFF);
         if (int64_t{sw} * sh > kMaxSectionPixels) return false;
         decoded = PixelBytes(sw, sh, false);
-        auto s = std::make_unique<DibSection>();
-        if (!s->Create(sw, sh)) return false;
-        shared = s.release();
-        ++shared->users;
+        shared = std::make_shared<DibSection>();
+        if (!shared->Create(sw, sh)) return false;
     }
 
     std::vector<std::unique_ptr<OBitmap>> table;
@@ -175,7 +173,7 @@ bool OClip::LoadFromMemory(const uint8_t* data, size_t size) {
     // On every way out: drop the bitmaps no frame took, then this load's use of the section.
     auto finish = [&](bool ok) {
         table.clear();
-        if (shared && --shared->users <= 0) delete shared;
+        shared.reset();
         return ok;
     };
 

@@ -113,7 +113,7 @@ TEST_F(ClipFileTest, EveryRecordKindRoundTrips) {
     EXPECT_EQ(jpegMask.frameArg1, 5);
     // Bitmap 0 named a second time: a sharing copy.
     EXPECT_EQ(a1.frames[2]->data, raw.data);
-    EXPECT_EQ(raw.data->extraOwners, 1);
+    EXPECT_EQ(raw.data.use_count() - 1, 1);
     EXPECT_EQ(a1.frames[2]->frameAction, kFrameGotoStop);
 
     // Packed side by side in one section.
@@ -148,8 +148,8 @@ TEST_F(ClipFileTest, AnimationCountShapesTheClip) {
     ASSERT_TRUE(Load(c, two.Bytes()));
     ASSERT_EQ(c.animations.size(), 2u);
     EXPECT_EQ(c.Current(), c.animations[1]->frames[0].get());
-    EXPECT_EQ(c.animations[0]->frames[0]->data->extraOwners, 1);
-    EXPECT_EQ(c.animations[0]->frames[0]->data->section->users, 2);
+    EXPECT_EQ(c.animations[0]->frames[0]->data.use_count() - 1, 1);
+    EXPECT_EQ(c.animations[0]->frames[0]->data->section.use_count(), 2);
 }
 
 TEST_F(ClipFileTest, ColourKeyRule) {

@@ -4,26 +4,14 @@
 #include <cstdlib>
 #include <limits>
 
-namespace {
+#include "platform/parse_int.h"
 
-bool IsSpace(char c) {
-    return c == ' ' || (c >= '\t' && c <= '\r');
-}
+namespace {
 
 // Leading decimal integer as atoi reads it, but saturating instead of overflowing.
 int32_t DecimalPrefix(std::string_view s) {
-    size_t i = 0;
-    while (i < s.size() && IsSpace(s[i])) ++i;
-    bool negative = false;
-    if (i < s.size() && (s[i] == '+' || s[i] == '-')) negative = s[i++] == '-';
-    constexpr int64_t kLimit = int64_t{std::numeric_limits<int32_t>::max()} + 1;
-    int64_t v = 0;
-    for (; i < s.size() && s[i] >= '0' && s[i] <= '9'; ++i) {
-        v = v * 10 + (s[i] - '0');
-        if (v > kLimit) v = kLimit;
-    }
-    if (negative) return static_cast<int32_t>(-v);
-    return static_cast<int32_t>(v >= kLimit ? kLimit - 1 : v);
+    return static_cast<int32_t>(
+        platform::DecimalPrefix(s, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
 }
 
 // Hex digits after "0x", wrapping like an unsigned 32-bit register.

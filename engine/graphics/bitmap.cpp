@@ -3,21 +3,18 @@
 #include <algorithm>
 #include <cstring>
 #include <new>
+#include <utility>
 
 #include "engine/graphics/text_style.h"
 #include "platform/text.h"
-
-OBitmapData::~OBitmapData() {
-    if (section && section->users <= 0) delete section;
-}
 
 OBitmap::OBitmap() {
     Reset();
 }
 
-OBitmap::OBitmap(int w, int h, DibSection* section) {
+OBitmap::OBitmap(int w, int h, std::shared_ptr<DibSection> section) {
     Reset();
-    Create(w, h, -1, section);
+    Create(w, h, -1, std::move(section));
 }
 
 OBitmap::OBitmap(const OBitmap& other) {
@@ -25,27 +22,10 @@ OBitmap::OBitmap(const OBitmap& other) {
     ShareFrom(&other);
 }
 
-OBitmap::~OBitmap() {
-    Release();
-}
-
-// Gives up this bitmap's hold on its record: a share only lowers the count; the last owner detaches from the
-// section (even one without pixel memory, so a failed section is not leaked) and frees the mask.
-void OBitmap::Release() {
-    if (!data) return;
-    if (data->extraOwners > 0) {
-        --data->extraOwners;
-    } else {
-        if (data->section) data->section->Detach(*this);
-        FreeAlphaMask();
-        delete data;
-    }
-    data = nullptr;
-}
+OBitmap::~OBitmap() = default;
 
 void OBitmap::Reset() {
-    Release();
-    data = new OBitmapData;
+    data = std::make_shared<OBitmapData>();
     drawOffsetX = drawOffsetY = 0;
     frameAction = frameArg1 = frameArg2 = 0;
     fillColor = 0xFFFFFF;
@@ -53,18 +33,16 @@ void OBitmap::Reset() {
     drawMode = 0;
 }
 
-bool OBitmap::Create(int w, int h, int64_t fill, DibSection* section) {
-    Release();
-    data = new OBitmapData;
+bool OBitmap::Create(int w, int h, int64_t fill, std::shared_ptr<DibSection> section) {
+    data = std::make_shared<OBitmapData>();
     data->width = std::max(w, 0);
     data->height = std::max(h, 0);
-    if (section) {
-        if (!section->Attach(*this)) return false;
-    } else {
-        auto* own = new DibSection;
-        own->CreateFor(*this);
-        own->Attach(*this);
+    if (!section) {
+        section = std::make_shared<DibSection>();
+        section->CreateFor(*this);
     }
+    if (!section->Attach(*this)) return false;
+    data->section = std::move(section);
     if (!HasPixels()) return false;
     if (fill != -1) fillColor = static_cast<uint32_t>(fill) & 0xFFFFFF;
     Fill();
@@ -74,18 +52,12 @@ bool OBitmap::Create(int w, int h, int64_t fill, DibSection* section) {
 bool OBitmap::ShareFrom(const OBitmap* other) {
     if (!other) return false;
     if (other == this) return true;
-    Release();
     data = other->data;
-    ++data->extraOwners;
     drawMode = other->drawMode;
     colorKey = other->colorKey;
     drawOffsetX = other->drawOffsetX;
     drawOffsetY = other->drawOffsetY;
     return true;
-}
-
-void OBitmap::FreeAlphaMask() {
-    if (data) data->mask.reset();
 }
 
 uint8_t* OBitmap::AllocAlphaMask() {

@@ -5,19 +5,16 @@
 #include "engine/graphics/dib_section.h"
 #include "engine/graphics/rect.h"
 
-// The pixel record that cloned bitmaps share.
+// The pixel record that cloned bitmaps share (OBitmap::data).
 struct OBitmapData {
     OBitmapData() = default;
     OBitmapData(const OBitmapData&) = delete;
     OBitmapData& operator=(const OBitmapData&) = delete;
-    // Deletes the section once nobody uses it.
-    ~OBitmapData();
 
-    int extraOwners = 0;              // owners besides the first
     std::unique_ptr<uint8_t[]> mask;  // width x height, same row order as the pixels; 0 opaque, 255 clear
     int width = 0, height = 0;
     int sectionColumn = 0;
-    DibSection* section = nullptr;
+    std::shared_ptr<DibSection> section;  // shared with the other bitmaps placed in it
 };
 
 // A 24-bit picture in a DibSection. Pixel (x, y) lives at GetPixels() + (h - 1 - y) * stride + x * 3, in the
@@ -25,8 +22,8 @@ struct OBitmapData {
 class OBitmap {
   public:
     OBitmap();
-    OBitmap(int w, int h, DibSection* section = nullptr);
-    // Shares the other's pixels (and mask) through the owner count.
+    OBitmap(int w, int h, std::shared_ptr<DibSection> section = nullptr);
+    // Shares the other's pixels (and mask).
     OBitmap(const OBitmap& other);
     OBitmap& operator=(const OBitmap&) = delete;
     virtual ~OBitmap();
@@ -34,9 +31,8 @@ class OBitmap {
     void Reset();
     // New pixels of w x h, in the given section or one of its own; filled with fill (or the fill colour
     // when fill is -1). False when no pixel memory could be had.
-    bool Create(int w, int h, int64_t fill = -1, DibSection* section = nullptr);
+    bool Create(int w, int h, int64_t fill = -1, std::shared_ptr<DibSection> section = nullptr);
     bool ShareFrom(const OBitmap* other);
-    void FreeAlphaMask();
     // Allocates a cleared (opaque) mask of width x height bytes.
     uint8_t* AllocAlphaMask();
 
@@ -65,11 +61,8 @@ class OBitmap {
 
     int drawOffsetX = 0, drawOffsetY = 0;
     uint32_t fillColor = 0xFFFFFF;
-    int drawMode = 0;  // 0 opaque; 1..255 the destination's weight out of 256
-    OBitmapData* data = nullptr;
+    int drawMode = 0;                   // 0 opaque; 1..255 the destination's weight out of 256
+    std::shared_ptr<OBitmapData> data;  // shared by the clones
     int frameAction = 0, frameArg1 = 0, frameArg2 = 0;
     int32_t colorKey = -1;
-
-  private:
-    void Release();
 };

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <utility>
 
 namespace {
 
@@ -33,21 +34,23 @@ TEST(DibSection, StrideAndSpareRow) {
 }
 
 TEST(DibSection, PacksBitmapsLeftToRightAndLivesWhileUsed) {
-    auto* section = new DibSection;
+    auto section = std::make_shared<DibSection>();
     ASSERT_TRUE(section->Create(30, 8));
     auto a = std::make_unique<OBitmap>(10, 8, section);
     auto b = std::make_unique<OBitmap>(20, 4, section);
+    const std::weak_ptr<DibSection> users = std::exchange(section, nullptr);
     EXPECT_EQ(a->data->sectionColumn, 0);
     EXPECT_EQ(b->data->sectionColumn, 10);
-    EXPECT_EQ(section->nextFreeX, 30);
-    EXPECT_EQ(section->users, 2);
+    EXPECT_EQ(users.lock()->nextFreeX, 30);
+    EXPECT_EQ(users.use_count(), 2);
     a.reset();
-    EXPECT_EQ(section->users, 1);  // still alive: the sanitizer build would flag a use after free
-    b.reset();                     // the last user deletes the section (a leak would show under LSan)
+    EXPECT_EQ(users.use_count(), 1);  // still alive: the sanitizer build would flag a use after free
+    b.reset();                        // the last user deletes the section (a leak would show under LSan)
+    EXPECT_TRUE(users.expired());
 }
 
 TEST(DibSection, RefusesABitmapThatDoesNotFit) {
-    auto* section = new DibSection;  // owned by its users once attached
+    auto section = std::make_shared<DibSection>();  // owned by its users once attached
     ASSERT_TRUE(section->Create(16, 8));
     OBitmap wide(12, 8, section);
     OBitmap over;
@@ -55,7 +58,7 @@ TEST(DibSection, RefusesABitmapThatDoesNotFit) {
     EXPECT_FALSE(over.HasPixels());
     OBitmap tall;
     EXPECT_FALSE(tall.Create(2, 9, -1, section));
-    EXPECT_EQ(section->users, 1);
+    EXPECT_EQ(section.use_count() - 1, 1);  // users besides this test
     EXPECT_EQ(section->nextFreeX, 12);
     wide.Reset();  // the last user frees the section; the refused ones never held it
 }
@@ -88,7 +91,7 @@ TEST(OBitmap, ClonesSharePixelsThroughTheOwnerCount) {
     a->frameAction = 2;
     auto clone = std::make_unique<OBitmap>(*a);
     EXPECT_EQ(a->data, clone->data);
-    EXPECT_EQ(a->data->extraOwners, 1);
+    EXPECT_EQ(a->data.use_count() - 1, 1);
     EXPECT_EQ(clone->drawMode, 7);
     EXPECT_EQ(clone->colorKey, 0x123456);
     EXPECT_EQ(clone->drawOffsetX, 3);
@@ -97,7 +100,7 @@ TEST(OBitmap, ClonesSharePixelsThroughTheOwnerCount) {
     Set(*a, 1, 1, 0x00FF00);
     EXPECT_EQ(clone->PixelAt(1, 1), 0x00FF00u);
     clone.reset();
-    EXPECT_EQ(a->data->extraOwners, 0);
+    EXPECT_EQ(a->data.use_count() - 1, 0);
     EXPECT_EQ(a->PixelAt(1, 1), 0x00FF00u);
     // The last owner may go first too.
     auto b = std::make_unique<OBitmap>(*a);

@@ -36,12 +36,6 @@ bool DibSection::Attach(OBitmap& bitmap) {
     OBitmapData& d = *bitmap.data;
     if (d.width < 0 || d.height > height || d.width > width - nextFreeX) return false;
     d.sectionColumn = nextFreeX;
-    d.section = this;
     nextFreeX += d.width;
-    ++users;
     return true;
-}
-
-void DibSection::Detach(OBitmap&) {
-    --users;
 }

@@ -5,7 +5,8 @@
 
 class OBitmap;
 
-// One block of 24-bit pixel memory that several bitmaps share side by side. Rows are bottom-up and there is
+// One block of 24-bit pixel memory that several bitmaps share side by side; the bitmaps placed in it own it
+// together (OBitmapData::section). Rows are bottom-up and there is
 // one spare row above the top, so a bitmap of the section's height sees image row y at view row y + 1.
 class DibSection {
   public:
@@ -18,16 +19,15 @@ class DibSection {
     // Allocates (h + 1) rows of w pixels, zeroed. False (and no pixels) for a size that cannot be had.
     bool Create(int w, int h);
     bool CreateFor(const OBitmap& bitmap);
-    // Gives the bitmap the next free columns. Refused when it does not fit the section.
+    // Gives the bitmap the next free columns (the caller then shares the section with it). Refused when it
+    // does not fit the section.
     bool Attach(OBitmap& bitmap);
-    void Detach(OBitmap& bitmap);
 
     bool HasPixels() const { return bits != nullptr; }
 
     int nextFreeX = 0;
     int width = 0;
     int height = 0;  // without the spare row
-    int users = 0;
     int stride = 0;
     uint8_t* bits = nullptr;  // memory row 0
 

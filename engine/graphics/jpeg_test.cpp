@@ -138,7 +138,7 @@ TEST(JpegLoad, EncoderRoundTripWithinCodecError) {
 }
 
 TEST(JpegLoad, SameSizeOverwritesInPlaceInsideASharedSection) {
-    auto* section = new DibSection;
+    auto section = std::make_shared<DibSection>();
     ASSERT_TRUE(section->Create(120, 30));
     OBitmap left(40, 30, section), middle(40, 30, section), right(40, 30, section);
     for (OBitmap* b : {&left, &middle, &right}) {
@@ -158,7 +158,7 @@ TEST(JpegLoad, SameSizeOverwritesInPlaceInsideASharedSection) {
 }
 
 TEST(JpegLoad, OtherSizeGetsASectionOfItsOwn) {
-    auto* section = new DibSection;
+    auto section = std::make_shared<DibSection>();
     ASSERT_TRUE(section->Create(20, 10));
     OBitmap small(10, 10, section), neighbour(10, 10, section);
     neighbour.fillColor = 0xABCDEF;

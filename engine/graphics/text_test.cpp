@@ -116,7 +116,7 @@ TEST_F(Text, GlyphsAreRealAndClipped) {
         for (int x = 0; x < 30; ++x) dark += (b.PixelAt(x, y) & 0xFF) < 0x40;
     EXPECT_GT(dark, 10);
     // A bitmap packed beside another in one section keeps text inside its own columns.
-    DibSection* s = new DibSection;
+    auto s = std::make_shared<DibSection>();
     ASSERT_TRUE(s->Create(40, 20));
     OBitmap left(20, 20, s), right(20, 20, s);
     left.fillColor = right.fillColor = 0xFFFFFF;

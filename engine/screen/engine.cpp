@@ -71,11 +71,6 @@ std::vector<std::unique_ptr<OClip>> OEngine::RemoveAllClips(bool destroy) {
     return out;
 }
 
-bool OEngine::IsControl(const OClip* clip) const {
-    return std::any_of(controls_.begin(), controls_.end(),
-                       [clip](const OClipControl* c) { return static_cast<const OClip*>(c) == clip; });
-}
-
 std::unique_ptr<OClip> OEngine::RemoveClip(OClip* clip, bool destroy) {
     auto it = std::find_if(clips_.begin(), clips_.end(), [clip](const auto& p) { return p.get() == clip; });
     if (it == clips_.end()) return nullptr;

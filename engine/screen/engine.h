@@ -71,7 +71,6 @@ class OEngine {
     // Adds r to the list, absorbing (in one pass) every rectangle that overlaps r as grown so far.
     static void AddRectMerged(std::vector<ORect>& list, ORect r);
 
-    bool IsControl(const OClip* clip) const;
     const std::vector<std::unique_ptr<OClip>>& Clips() const { return clips_; }
     const std::vector<OClipControl*>& Controls() const { return controls_; }
     std::vector<ORect>& DirtyRects() { return dirty_; }

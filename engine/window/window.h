@@ -60,7 +60,6 @@ class OWindow {
     bool HandleEvent(const platform::Event& e);
 
     void SetFrameInterval(int ms) { frameInterval = ms; }
-    int GetFrameInterval() const { return frameInterval; }
     void RequestClose();
     void SetPosition(int x, int y, int width, int height);
     void GetCursorPos(int& x, int& y) const;
@@ -74,7 +73,6 @@ class OWindow {
     bool LeaveFullScreen();
 
     bool IsCreated() const { return native_ != nullptr; }
-    platform::Window* Native() const { return native_.get(); }
 
     int clientWidth = 0, clientHeight = 0;
     int windowX = 0, windowY = 0;

@@ -75,9 +75,6 @@ void PushEvent(const platform::Event& e, uint32_t at) {
 void PushEventNow(const platform::Event& e) {
     PushEvent(e, S().now);
 }
-size_t PendingEvents() {
-    return S().queue.size();
-}
 
 uint32_t Framebuffer::At(int x, int y) const {
     if (x < 0 || y < 0 || x >= width || y >= height) return 0;

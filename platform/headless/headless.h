@@ -21,7 +21,6 @@ void SetSystemTime(uint32_t ms);
 // Queues an event that becomes visible when the clock reaches atMs (now when in the past).
 void PushEvent(const platform::Event& e, uint32_t atMs = 0);
 void PushEventNow(const platform::Event& e);
-size_t PendingEvents();
 
 // The window's client pixels, top-down rows of width * 3 bytes in blue, green, red order.
 struct Framebuffer {

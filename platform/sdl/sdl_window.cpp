@@ -15,13 +15,13 @@
 #include <vector>
 
 #include "platform/clock.h"
+#include "platform/codepage.h"
 #include "platform/events.h"
 #include "platform/input_rules.h"
 #include "platform/keys.h"
 #include "platform/sdl/close_signals.h"
 #include "platform/sdl/x11_errors.h"
 #include "platform/sdl/x11_pointer.h"
-#include "platform/ttf/codepage.h"
 #include "platform/window.h"
 
 namespace platform {

@@ -13,9 +13,9 @@
 #include <string>
 #include <vector>
 
+#include "platform/codepage.h"
 #include "platform/shell.h"
 #include "platform/text.h"
-#include "platform/ttf/codepage.h"
 
 namespace platform {
 namespace {

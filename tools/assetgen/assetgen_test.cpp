@@ -27,7 +27,7 @@
 #include "engine/document/config.h"
 #include "engine/graphics/bitmap.h"
 #include "engine/graphics/jpeg.h"
-#include "rules/board_config.h"
+#include "rules/model/board_config.h"
 
 namespace assetgen {
 namespace {

@@ -1,0 +1,100 @@
+#pragma once
+// The computer's search written out plainly, for the rules tests and benches to hold the real one against:
+// fresh copies at every node, destructive evaluations, the weight functions as such.
+#include <algorithm>
+#include <cstdint>
+#include <vector>
+
+#include "rules/model/board_array.h"
+#include "rules/model/board_model.h"
+#include "rules/model/computer.h"
+#include "rules/model/hex_geometry.h"
+
+namespace rules::testing {
+
+struct ReferenceSearch {
+    const HexGeometry& g;
+    int colours, own;
+    Evaluation eval;
+    int64_t Evaluate(BoardArray& a, int s) {
+        const int v = a[s];
+        if (v == -1) return 0;
+        a[s] = -1;
+        int64_t result = 1;
+        std::vector<int> walk{s};
+        for (size_t pos = 0; pos < walk.size(); ++pos)
+            for (int n : g.Neighbours(walk[pos]))
+                if (n >= 0 && a[n] == v) {
+                    a[n] = -1;
+                    result += eval == Evaluation::Spread ? SpreadWeight(g, n, s) : ReachWeight(g, n, s);
+                    walk.push_back(n);
+                }
+        return result;
+    }
+    int64_t Search(const BoardArray& array, int c, int depth) {
+        BoardArray r = array;
+        RecolorRegionInArray(g, r, own, c);
+        int64_t value = Evaluate(r, own);
+        if (depth >= 2) {
+            r = array;
+            RecolorRegionInArray(g, r, own, c);
+            int64_t best = 0;
+            for (int i = 1; i < colours; ++i) best = std::max(best, Search(r, i, depth - 1));
+            value += best;
+        }
+        return value;
+    }
+};
+
+// The whole choice: every free colour's value, then the first strictly best colour.
+inline ComputerChoice ReferenceChoose(const HexGeometry& g, const BoardArray& board, int colours, int player,
+                                      const Thresholds& t) {
+    const int ownCell = g.ZoneCell(player), oppCell = g.ZoneCell(1 - player);
+    const DecisionStart start = StartDecision(g, board, player, t);
+    ReferenceSearch ref{g, colours, ownCell, start.phase.eval};
+    ComputerChoice choice;
+    choice.phase = start.phase;
+    choice.values.assign(colours, -1);
+    std::vector<int> free;
+    for (int c = 0; c < colours; ++c)
+        if (board[ownCell] != c && board[oppCell] != c) free.push_back(c);
+    for (int c : free) choice.values[c] = ref.Search(start.walled, c, start.phase.depth);
+    choice.colour = free.empty() ? 0 : free.front();
+    for (int c : free) {
+        if (choice.values[c] <= choice.value) continue;
+        choice.value = choice.values[c];
+        choice.colour = c;
+    }
+    return choice;
+}
+
+// Positions met in computer-against-computer games: the board before each decision and the player to move.
+struct Position {
+    BoardArray cells;
+    int player = 0;
+    Thresholds thresholds;
+};
+
+// Every decision of one game of the computer against itself, wave and captures included.
+inline std::vector<Position> SelfPlayPositions(const BoardConfig& config, uint32_t seed) {
+    LcgRandomSource random(seed);
+    BoardModel model(config, random);
+    model.SetComputer(0, true);
+    model.SetComputer(1, true);
+    std::vector<Position> positions;
+    for (int t = 0; t < 1000000 && !model.IsGameOver(); ++t) {
+        if (model.phase() == GamePhase::AwaitingMove)
+            positions.push_back({model.MakeArray(), model.currentPlayer(), model.thresholds()});
+        model.Tick();
+    }
+    return positions;
+}
+
+// The same position with the middle row painted in the mover's colour, so both start cells share one
+// territory.
+inline Position JoinedStartCells(const HexGeometry& g, Position p) {
+    const int colour = p.cells[g.ZoneCell(p.player)];
+    for (int i = g.ZoneCell(0); i <= g.ZoneCell(1); ++i) p.cells[i] = colour;
+    return p;
+}
+}  // namespace rules::testing
