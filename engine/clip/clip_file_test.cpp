@@ -207,8 +207,11 @@ TEST_F(ClipFileTest, WriteFileReplacesTheWholeFileAndLeavesNothingBeside) {
     if (links) {
         EXPECT_TRUE(fs::is_symlink(fs::symlink_status(link)));
     }
-    std::ifstream in(outside);
-    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "not ours");
+    {
+        // Closed before the folder goes: Windows cannot remove an open file.
+        std::ifstream in(outside);
+        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "not ours");
+    }
     for (const fs::directory_entry& e : fs::directory_iterator(dir / "real"))
         EXPECT_NE(e.path().extension(), ".tmp") << e.path() << " left behind";
     // No folder to write into: false, and the old file is as it was.
