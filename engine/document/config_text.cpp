@@ -151,8 +151,7 @@ int OConfig::ParseString(std::string_view text) {
 bool OConfig::Parse(std::string_view text) {
     const Reader r(text);
     std::string prefix;
-    size_t depth = 0;
-    size_t p = 0, stored = 0;
+    size_t p = 0, depth = 0, stored = 0;
     while (p < r.Size()) {
         const std::string_view name = r.ReadName(p);
         if (name.empty()) return true;  // only blanks and comments left, or a stray "="

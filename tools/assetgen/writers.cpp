@@ -20,24 +20,15 @@ int ZeroFiller() {
     return 0;
 }
 
-std::vector<uint8_t> Bgr(const Picture& p) {
+// The 0xRRGGBB pixels as bytes: blue first for the clip file's raw bitmaps, red first for the JPEG encoder.
+std::vector<uint8_t> PixelBytes(const Picture& p, bool blueFirst) {
+    const int first = blueFirst ? 0 : 16, last = 16 - first;
     std::vector<uint8_t> out;
     out.reserve(p.pixels.size() * 3);
     for (uint32_t c : p.pixels) {
-        out.push_back(static_cast<uint8_t>(c));
+        out.push_back(static_cast<uint8_t>(c >> first));
         out.push_back(static_cast<uint8_t>(c >> 8));
-        out.push_back(static_cast<uint8_t>(c >> 16));
-    }
-    return out;
-}
-
-std::vector<uint8_t> Rgb(const Picture& p) {
-    std::vector<uint8_t> out;
-    out.reserve(p.pixels.size() * 3);
-    for (uint32_t c : p.pixels) {
-        out.push_back(static_cast<uint8_t>(c >> 16));
-        out.push_back(static_cast<uint8_t>(c >> 8));
-        out.push_back(static_cast<uint8_t>(c));
+        out.push_back(static_cast<uint8_t>(c >> last));
     }
     return out;
 }
@@ -49,14 +40,15 @@ std::vector<uint8_t> EncodeClip(const ClipImage& clip) {
         const auto w = static_cast<uint32_t>(p.width), h = static_cast<uint32_t>(p.height);
         switch (b.storage) {
             case Storage::kRaw:
-                writer.AddRaw(w, h, Bgr(p));
+                writer.AddRaw(w, h, PixelBytes(p, true));
                 break;
             case Storage::kRawMask:
-                writer.AddRawMasked(w, h, Bgr(p), p.mask);
+                writer.AddRawMasked(w, h, PixelBytes(p, true), p.mask);
                 break;
             case Storage::kJpeg: {
                 std::vector<uint8_t> jpeg;
-                if (!EncodeJpeg(Rgb(p).data(), p.width, p.height, 3, kJpegQuality, jpeg)) return {};
+                if (!EncodeJpeg(PixelBytes(p, false).data(), p.width, p.height, 3, kJpegQuality, jpeg))
+                    return {};
                 std::vector<uint8_t> stored = EncipherBuffer(jpeg, kClipFrameKey, ZeroFiller);
                 writer.AddJpeg(w, h, static_cast<uint32_t>(jpeg.size()), std::move(stored), p.mask);
                 break;
