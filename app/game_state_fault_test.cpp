@@ -30,6 +30,9 @@ namespace fs = std::filesystem;
 constexpr int kKills = 300;
 // The kills fall within this many times the span from fork to the first finished save.
 constexpr int kKillSpans = 3;
+// One kill in this many waits for a save's temp file to appear instead: on a loaded machine the random
+// delays alone can land too few kills inside the write.
+constexpr int kEveryScratchKill = 4;
 constexpr int kTablesPerKind = 3, kKindsOfTable = 4;
 
 std::string ReadBytes(const fs::path& p) {
@@ -173,7 +176,13 @@ TEST_F(StateFaults, KilledWhileSavingTheDocumentAlwaysLoadsAsTheOldOrTheNew) {
             SaveForever(fds[1]);
         }
         ::close(fds[1]);
-        std::this_thread::sleep_for(std::chrono::microseconds(delayUs(random)));
+        if (kill % kEveryScratchKill == kEveryScratchKill - 1) {
+            const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+            while (!ScratchLeft() && std::chrono::steady_clock::now() < giveUp) {
+            }
+        } else {
+            std::this_thread::sleep_for(std::chrono::microseconds(delayUs(random)));
+        }
         ::kill(pid, SIGKILL);
         int status = 0;
         ::waitpid(pid, &status, 0);
