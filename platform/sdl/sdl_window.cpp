@@ -266,8 +266,12 @@ class SdlWindow final : public Window {
         MapPoint(x, y);
     }
 
-    // A pointer position in window coordinates from an event, kept in screen coordinates so that it stays
-    // right when we move the window under a resting pointer.
+    // A pointer event's window position: noted for GetCursorPos, then mapped to the canvas.
+    void PointerEvent(int& x, int& y) {
+        TrackPointer(x, y);
+        MapPoint(x, y);
+    }
+    // Kept in screen coordinates so that it stays right when we move the window under a resting pointer.
     void TrackPointer(int x, int y) {
         if (screenPointer_) return;
         int wx = 0, wy = 0;
@@ -563,20 +567,14 @@ void Translate(const SDL_Event& ev) {
         }
         case SDL_MOUSEMOTION: {
             int x = ev.motion.x, y = ev.motion.y;
-            if (w) {
-                w->TrackPointer(x, y);
-                w->MapPoint(x, y);
-            }
+            if (w) w->PointerEvent(x, y);
             if (x >= 0 && y >= 0 && x < cw && y < ch) Push(EventType::MouseMove, x, y);
             break;
         }
         case SDL_MOUSEBUTTONDOWN: {
             const bool dbl = ev.button.clicks >= 2 && ev.button.clicks % 2 == 0;
             int x = ev.button.x, y = ev.button.y;
-            if (w) {
-                w->TrackPointer(x, y);
-                w->MapPoint(x, y);
-            }
+            if (w) w->PointerEvent(x, y);
             x = clampX(x), y = clampY(y);
             if (ev.button.button == SDL_BUTTON_LEFT) {
                 Push(dbl ? EventType::LButtonDblClk : EventType::LButtonDown, x, y);
@@ -588,10 +586,7 @@ void Translate(const SDL_Event& ev) {
         }
         case SDL_MOUSEBUTTONUP: {
             int x = ev.button.x, y = ev.button.y;
-            if (w) {
-                w->TrackPointer(x, y);
-                w->MapPoint(x, y);
-            }
+            if (w) w->PointerEvent(x, y);
             x = clampX(x), y = clampY(y);
             if (ev.button.button == SDL_BUTTON_LEFT) Push(EventType::LButtonUp, x, y);
             if (ev.button.button == SDL_BUTTON_RIGHT) Push(EventType::RButtonUp, x, y);

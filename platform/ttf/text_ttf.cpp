@@ -189,10 +189,6 @@ void DropAllGlyphs() {
     Cache().DropGlyphs();
 }
 
-}  // namespace
-
-namespace {
-
 // What is measured and drawn: up to the first zero byte, and no more than kMaxTextLetters letters.
 std::string_view Drawable(std::string_view text) {
     text = text.substr(0, std::min(text.find('\0'), kMaxTextLetters));
