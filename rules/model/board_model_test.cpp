@@ -299,6 +299,23 @@ TEST(BoardConfig, Validation) {
         c.change(config);
         EXPECT_NE(ValidateBoardConfig(config, c.kind), "") << c.what;
     }
+    // What the configuration error names.
+    struct Message {
+        const char* what;
+        int width, height;
+        const char* message;
+    } messages[] = {
+        {"width 2e9", 2000000000, 19, "the board width or height is out of range"},
+        {"height 2e9", 19, 2000000000, "the board width or height is out of range"},
+        {"width 0", 0, 19, "the board width and height must be positive"},
+        {"height -5", 19, -5, "the board width and height must be positive"},
+    };
+    for (const Message& m : messages) {
+        BoardConfig config = testing::LevelConfig(2, GameKind::Plain);
+        config.width = m.width;
+        config.height = m.height;
+        EXPECT_EQ(ValidateBoardConfig(config, GameKind::Plain), m.message) << m.what;
+    }
     EXPECT_THROW({ BoardModel b(SmallConfig(0, 5), StdRandomSource::Instance()); }, std::invalid_argument);
     EXPECT_EQ(SectionName(GameKind::GrowingIslands, 1), "honeycombdx_expert");
 }
