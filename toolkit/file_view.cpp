@@ -1,9 +1,10 @@
 #include "toolkit/file_view.h"
 
 #include <algorithm>
-#include <fstream>
+#include <sstream>
 
 #include "engine/cipher/enciphered_file.h"
+#include "platform/file_read.h"
 
 AFileView::AFileView(OEngine* owner, const Params& params, const std::string& fileName,
                      std::optional<DesKey> key)
@@ -31,11 +32,12 @@ void AFileView::LoadEnciphered(const std::string& fileName, const DesKey& key) {
 
 void AFileView::LoadPlain(const std::string& fileName) {
     const std::string name = fileName.empty() ? "Invalid file name" : fileName;
-    std::ifstream in(name);
+    std::vector<uint8_t> bytes;
     std::string content;
-    if (!in) {
+    if (!platform::ReadRegularFile(name, kMaxFileBytes, bytes)) {
         fileName_ = content = "Invalid file name";
     } else {
+        std::istringstream in(std::string(bytes.begin(), bytes.end()));
         std::string word;
         while (in >> word) {
             if (word == "\\n" || word == "<br>") word = " \n";

@@ -8,6 +8,9 @@
 
 class AFileView : public ATextBox {
   public:
+    // A plain file larger than this is not read.
+    static constexpr size_t kMaxFileBytes = size_t{64} << 20;
+
     // Without a key the file is read as plain text. Both loaders lay the file out justified.
     AFileView(OEngine* owner, const Params& params, const std::string& fileName, std::optional<DesKey> key);
 
