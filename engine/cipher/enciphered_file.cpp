@@ -7,13 +7,6 @@
 #include "engine/file/replace_file.h"
 #include "platform/file_read.h"
 
-namespace {
-
-// Documents and help texts are a few kilobytes; anything this large is not one of ours.
-constexpr size_t kMaxFileBytes = size_t{64} << 20;
-
-}  // namespace
-
 std::vector<uint8_t> EncodeEncryptedFile(std::string_view data, const DesKey& key,
                                          const FillerSource& filler) {
     const std::span<const uint8_t> plain(reinterpret_cast<const uint8_t*>(data.data()), data.size());
@@ -37,16 +30,17 @@ bool DecodeEncryptedFile(std::span<const uint8_t> file, const DesKey& key, std::
     return true;
 }
 
-bool LoadEncryptedFile(const std::filesystem::path& path, std::string& out, const DesKey& key) {
+bool LoadEncryptedFile(const std::filesystem::path& path, std::string& out, const DesKey& key,
+                       size_t maxFileBytes) {
     // Anything but a regular file (a FIFO would block the read for ever) is no document of ours.
     std::vector<uint8_t> bytes;
-    if (!platform::ReadRegularFile(path, kMaxFileBytes, bytes)) return false;
+    if (!platform::ReadRegularFile(path, maxFileBytes, bytes)) return false;
     return DecodeEncryptedFile(bytes, key, out);
 }
 
 bool SaveEncryptedFile(const std::filesystem::path& path, std::string_view data, const DesKey& key,
                        const FillerSource& filler) {
     // Never write what the load would refuse: the old file stays instead.
-    if (CipherLength(data.size()) + 4 > kMaxFileBytes) return false;
+    if (CipherLength(data.size()) + 4 > kMaxEncipheredFileBytes) return false;
     return ReplaceFile(path, EncodeEncryptedFile(data, key, filler));
 }
