@@ -7,13 +7,17 @@
 #include <string>
 #include <vector>
 
+#include "app/dialogs/help_text_wnd.h"
 #include "app/game/battle_field.h"
+#include "app/game/dialog_show.h"
 #include "app/game/scratch_program.h"
 #include "app/main_window.h"
+#include "engine/cipher/keys.h"
 #include "platform/events.h"
 #include "platform/headless/headless.h"
 #include "platform/thread_time.h"
 #include "rules/board/honey_comb.h"
+#include "toolkit/file_view.h"
 
 namespace {
 
@@ -51,6 +55,25 @@ class RunningGame {
     gameflow::ScratchProgram program_;
     bool ok_ = false;
 };
+
+// The game's own help read and laid out again in the help dialog's view, with what its layout holds.
+void BM_GameHelpLayout(benchmark::State& state) {
+    RunningGame game(0);
+    auto* help = dynamic_cast<AHelpTextWnd*>(gHelpWnd);
+    if (!game.Ok() || !help || !help->view) {
+        state.SkipWithError("the game did not start");
+        return;
+    }
+    for (auto _ : state) help->view->LoadEnciphered("help.dat", kHelpTextKey);
+    const AScrollText& text = *help->view->text;
+    size_t words = 0;
+    for (const auto& line : text.Lines()) words += line->words.size();
+    state.counters["lines"] = static_cast<double>(text.Lines().size());
+    state.counters["words"] = static_cast<double>(words);
+    state.counters["held_KB"] = static_cast<double>(text.LayoutBytes()) / 1024;
+    state.counters["cut"] = text.LayoutCut() ? 1 : 0;
+}
+BENCHMARK(BM_GameHelpLayout)->Unit(benchmark::kMillisecond);
 
 // One tick: its wall time and the main thread's CPU time, in seconds. A tick preempted on a loaded machine
 // shows in the wall time only.
