@@ -41,17 +41,19 @@ class LeftoverTemps : public ::testing::Test {
     fs::path dir_;
 };
 
-// Ids that never name a process here, and one that always does.
+// An id that never names a process here.
 constexpr uint32_t kNoProcess = 0x3FFFFFFCu;
-#ifdef _WIN32
-constexpr uint32_t kAlwaysRunning = 4;  // the system
-#else
-constexpr uint32_t kAlwaysRunning = 1;  // init
-#endif
+
+// The lowest id of a process that runs and is not this one (init on Linux); 0 when none is found.
+uint32_t OtherRunningProcess() {
+    for (uint32_t pid = 1; pid < (1u << 20); ++pid)
+        if (pid != platform::CurrentProcessId() && platform::ProcessRunning(pid)) return pid;
+    return 0;
+}
 
 TEST(ProcessIds, OwnRunsAndAnUnusedOneDoesNot) {
     EXPECT_TRUE(platform::ProcessRunning(platform::CurrentProcessId()));
-    EXPECT_TRUE(platform::ProcessRunning(kAlwaysRunning));
+    EXPECT_NE(OtherRunningProcess(), 0u);
     EXPECT_FALSE(platform::ProcessRunning(kNoProcess));
     EXPECT_FALSE(platform::ProcessRunning(0));
 }
@@ -60,8 +62,10 @@ TEST(ProcessIds, OwnRunsAndAnUnusedOneDoesNot) {
 // another machine's save in progress), never a running writer's (short of a day, when its id is surely
 // some other process's), and nothing that is not a temp file of this target.
 TEST_F(LeftoverTemps, OnlyFilesOfWritersGoneAreRemoved) {
+    const uint32_t other = OtherRunningProcess();
+    ASSERT_NE(other, 0u);
     const std::string random = "0123456789ab";
-    const std::string gone = Hex(kNoProcess) + random, running = Hex(kAlwaysRunning) + random,
+    const std::string gone = Hex(kNoProcess) + random, running = Hex(other) + random,
                       self = Hex(platform::CurrentProcessId()) + random;
     const struct Case {
         std::string name;
