@@ -92,8 +92,9 @@ TEST_F(LeftoverTemps, OnlyFilesOfWritersGoneAreRemoved) {
     // A folder and a link under a temp file's name are not files of a save.
     const std::string random2 = "00000000000f";
     fs::create_directory(dir_ / ("vrel.dat." + Hex(kNoProcess) + random2 + ".tmp"));
+    std::error_code timeError;  // Windows sets no folder's time through this
     fs::last_write_time(dir_ / ("vrel.dat." + Hex(kNoProcess) + random2 + ".tmp"),
-                        fs::file_time_type::clock::now() - 2h);
+                        fs::file_time_type::clock::now() - 2h, timeError);
     std::error_code linkError;
     const fs::path link = dir_ / ("vrel.dat." + Hex(kNoProcess) + "00000000000e.tmp");
     fs::create_symlink(dir_ / "vrel.dat.bad", link, linkError);
