@@ -140,15 +140,20 @@ bool ReplaceFile(const std::filesystem::path& path, std::span<const uint8_t> byt
     File f = CreateTemp(target, temp, error);
     if (!f) return false;
     error.clear();  // names taken before this one
-    // The first step that fails tells why.
+    // Every step runs; the first that fails tells why.
+    bool ok = true;
+    auto step = [&ok, &error](bool done) {
+        if (!done && ok) {
+            ok = false;
+            error = LastError();
+        }
+        errno = 0;
+    };
     errno = 0;
-    bool ok = std::fwrite(bytes.data(), 1, bytes.size(), f.get()) == bytes.size();
-    if (!ok) error = LastError();
+    step(std::fwrite(bytes.data(), 1, bytes.size(), f.get()) == bytes.size());
     // On the disk before the rename, or a crash just after it could leave the name on an empty file.
-    errno = 0;
-    if (!platform::SyncFile(f.get()) && ok) ok = false, error = LastError();
-    errno = 0;
-    if (std::fclose(f.release()) != 0 && ok) ok = false, error = LastError();
+    step(platform::SyncFile(f.get()));
+    step(std::fclose(f.release()) == 0);
     if (ok) std::filesystem::rename(temp, target, error);
     if (!ok || error) {
         std::error_code ec;
