@@ -1,6 +1,8 @@
 // Whole-program flows: the real main window, start-up and game screen on the headless back end, driven by
 // 30 ms ticks and injected input, in a temporary folder that links the generated game data.
 #include "app/game/game_flow_fixture.h"
+#include "app/game/screenshot_testing.h"
+#include "toolkit/clip_num.h"
 #include "rules/model/random_source.h"
 
 namespace {
@@ -88,6 +90,57 @@ TEST_F(GameFlow, AKeyEndsTheDemonstrationAndThePlayersBoardComesBack) {
     EXPECT_EQ(gGame->leftDemoLabel, nullptr);
     EXPECT_EQ(BoardText(), player);
     EXPECT_FALSE(gGame->Board()->IsComputer(0));
+}
+
+// Options and Pick game end the demonstration: the dialog opens over the player's game, whose counters the
+// window shows under it, and the demonstration's labels are gone.
+TEST_F(GameFlow, ADialogThatEndsTheDemonstrationOpensOverThePlayersGame) {
+    const struct {
+        const char* name;
+        OClipButton* AGameWnd::*button;
+        OEngine** dialog;
+    } cases[] = {
+        {"Options", &AGameWnd::optionsButton, &gOptionsWnd},
+        {"Pick game", &AGameWnd::pickGameButton, &gPickGameWnd},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Start();
+        PlayMoves(1);
+        Tick(200);
+        const std::string player = BoardText();
+        std::vector<int> counts;
+        for (int p = 0; p < 2; ++p) counts.push_back(gGame->Board()->model()->TerritorySize(p));
+        Click(gGame->demoButton);
+        ASSERT_TRUE(gGame->DemoMode);
+        // The demonstration's board has taken more ground than the player's game by now.
+        for (int t = 0; t < 3000 && gGame->Board()->model()->TerritorySize(0) <= counts[0] + 3; ++t) Tick();
+        ASSERT_GT(gGame->Board()->model()->TerritorySize(0), counts[0] + 3);
+        Tick(25);  // a blink shows the labels again
+        Click(gGame->*c.button);
+        ASSERT_EQ(gActiveScreen.current, *c.dialog);
+        EXPECT_FALSE(gGame->DemoMode);
+        EXPECT_EQ(gGame->leftDemoLabel, nullptr);
+        EXPECT_EQ(BoardText(), player);
+        const OEngine& dialog = **c.dialog;
+        for (int p = 0; p < 2; ++p) {
+            AClipNum* counter = gGame->Board()->scoreCounter(p);
+            ASSERT_NE(counter, nullptr);
+            ASSERT_FALSE(counter->digits.empty());
+            for (OClip* digit : counter->digits) {
+                // Beside the dialog, not under it.
+                ASSERT_TRUE(digit->x + digit->width <= dialog.x || digit->x >= dialog.x + dialog.width ||
+                            digit->y + digit->height <= dialog.y || digit->y >= dialog.y + dialog.height);
+                EXPECT_EQ(shot::PaintedShare(*gGame, *digit).Fraction(), 1.0) << "player " << p;
+            }
+        }
+        // What shows beside the dialog is the game screen as it now stands, the labels' place included.
+        EXPECT_EQ(shot::UncoveredShare(dialog).Fraction(), 1.0);
+        PressEsc();
+        ASSERT_EQ(gActiveScreen.current, gGame);
+        EXPECT_EQ(BoardText(), player);
+        Close();
+    }
 }
 
 TEST_F(GameFlow, StartsAtTheSameMomentWithOtherSystemClocksDealOtherBoards) {

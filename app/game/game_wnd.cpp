@@ -171,12 +171,14 @@ void AGameWnd::OnButtonClick(OClipControl* control) {
         else
             NewGame();
     } else if (control == optionsButton) {
+        EndDemoUnderDialog();
         ShowOptionsScreen();
     } else if (control == top10Button) {
         ShowTop10Screen();
     } else if (control == demoButton) {
         StartDemo(true);
     } else if (control == pickGameButton) {
+        EndDemoUnderDialog();
         ShowPickGameScreen();
     } else if (control == helpButton) {
         ShowHelpScreen();
@@ -265,6 +267,14 @@ void AGameWnd::StopDemo(bool restore) {
     leftDemoLabel = rightDemoLabel = nullptr;
     ApplySettings();
     ShowKindIndicator();
+}
+
+void AGameWnd::EndDemoUnderDialog() {
+    if (!DemoMode) return;
+    StopDemo(true);
+    // Painted now: a covered screen is not drawn again until the dialog closes, and the dialog's shadow
+    // is taken from this picture.
+    RedrawAll();
 }
 
 void AGameWnd::GameOver() {

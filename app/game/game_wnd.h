@@ -78,6 +78,8 @@ class AGameWnd : public OEngine, public ADialogGame {
 
   protected:
     void ShowKindIndicator();
+    // Before a dialog that ends the demonstration opens: the game set aside comes back under it.
+    void EndDemoUnderDialog();
     bool dragging_ = false;
     int dragX_ = 0, dragY_ = 0;
     // Milliseconds gathered for the blink of the demo labels.

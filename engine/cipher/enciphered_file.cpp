@@ -38,9 +38,27 @@ bool LoadEncryptedFile(const std::filesystem::path& path, std::string& out, cons
     return DecodeEncryptedFile(bytes, key, out);
 }
 
+namespace {
+
+bool SaveEncrypted(const std::filesystem::path& path, std::string_view data, const DesKey& key,
+                   const FillerSource& filler, std::error_code& error) {
+    // Never write what the load would refuse: the old file stays instead.
+    if (CipherLength(data.size()) + 4 > kMaxEncipheredFileBytes) {
+        error = std::make_error_code(std::errc::file_too_large);
+        return false;
+    }
+    return ReplaceFile(path, EncodeEncryptedFile(data, key, filler), error);
+}
+
+}  // namespace
+
 bool SaveEncryptedFile(const std::filesystem::path& path, std::string_view data, const DesKey& key,
                        const FillerSource& filler) {
-    // Never write what the load would refuse: the old file stays instead.
-    if (CipherLength(data.size()) + 4 > kMaxEncipheredFileBytes) return false;
-    return ReplaceFile(path, EncodeEncryptedFile(data, key, filler));
+    std::error_code error;
+    return SaveEncrypted(path, data, key, filler, error);
+}
+
+bool SaveEncryptedFile(const std::filesystem::path& path, std::string_view data, const DesKey& key,
+                       std::error_code& error) {
+    return SaveEncrypted(path, data, key, DefaultFiller, error);
 }

@@ -4,6 +4,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <system_error>
 #include <vector>
 
 #include "engine/cipher/des.h"
@@ -28,3 +29,6 @@ bool LoadEncryptedFile(const std::filesystem::path& path, std::string& out, cons
 // and for data the load would refuse as too large.
 bool SaveEncryptedFile(const std::filesystem::path& path, std::string_view data, const DesKey& key,
                        const FillerSource& filler = DefaultFiller);
+// The same, saying why it failed.
+bool SaveEncryptedFile(const std::filesystem::path& path, std::string_view data, const DesKey& key,
+                       std::error_code& error);
