@@ -193,6 +193,7 @@ class SdlWindow final : public Window {
             SDL_DestroyWindow(win_);
         }
         stage_ = nullptr, win_ = nullptr;
+        heldDisplay_ = false;
         if (B().window == this) B().window = nullptr;
     }
 

@@ -3,8 +3,8 @@
 
 namespace platform::sdl {
 
-// Whether a window manager that follows the desktop conventions runs on the window's X screen: only one
-// carries out a full-screen request. True where the window is not on X (there the system places windows).
+// Whether a window manager runs on the window's X screen: only one carries out a full-screen request, and
+// it answers requests in its own time. True where the window is not on X (there the system places windows).
 bool WindowManagerRuns(SDL_Window* window);
 
 // Where the X server really has the window (root coordinates) and its size, once it has handled every
