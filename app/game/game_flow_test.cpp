@@ -1,5 +1,9 @@
 // Whole-program flows: the real main window, start-up and game screen on the headless back end, driven by
 // 30 ms ticks and injected input, in a temporary folder that links the generated game data.
+#include <fstream>
+#include <iterator>
+#include <map>
+
 #include "app/game/game_flow_fixture.h"
 #include "app/game/screenshot_testing.h"
 #include "toolkit/clip_num.h"
@@ -10,6 +14,11 @@ namespace {
 using gameflow::GameFlow;
 namespace fs = std::filesystem;
 using platform::EventType;
+
+std::string ReadBytes(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
 
 TEST_F(GameFlow, FirstStartWritesTheDefaults) {
     ASSERT_FALSE(fs::exists("vrel.dat"));
@@ -32,6 +41,50 @@ TEST_F(GameFlow, FirstStartWritesTheDefaults) {
     EXPECT_EQ(headless::Window().width, 800);
     EXPECT_EQ(Close(), 0);
     EXPECT_FALSE(StateDocument().GetString("gamestring", "").empty());
+}
+
+// Started in a folder without the game's configuration (another start folder): the message and exit code
+// 255, and the folder as it was, whatever state document lies there.
+TEST_F(GameFlow, AStartWithoutTheConfigurationWritesNothing) {
+    struct Case {
+        const char* name;
+        std::function<void()> prepare;
+    };
+    const Case cases[] = {
+        {"no state document", [] {}},
+        {"a state document of an earlier run", [this] { SeedStateDocument([](OConfig&) {}); }},
+        {"a damaged state document", [] { std::ofstream("vrel.dat", std::ios::binary) << "not a document"; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const char* f : {"vrel.dat", "vrel.dat.bad"}) fs::remove(f);
+        c.prepare();
+        fs::remove("vrel.cfg");
+        // Every entry with its bytes (links as their targets' names).
+        auto folder = [] {
+            std::map<std::string, std::string> entries;
+            for (const auto& e : fs::directory_iterator(".")) {
+                const std::string name = e.path().filename().string();
+                if (e.is_symlink())
+                    entries[name] = "-> " + fs::read_symlink(e.path()).string();
+                else
+                    entries[name] = ReadBytes(e.path());
+            }
+            return entries;
+        };
+        const auto before = folder();
+        std::string message;
+        int code = 0;
+        SetFatalHandler([&](const std::string& m, int exitCode) { message = m, code = exitCode; });
+        EXPECT_FALSE(gMainWindow.Create("Glimmerhold", "OMainWindow", 800, 600));
+        EXPECT_EQ(message, "Error loading confiruration.\n Please reinstall.");
+        EXPECT_EQ(code, 255);
+        EXPECT_EQ(folder(), before);
+        std::error_code ec;
+        fs::create_symlink(fs::path(GH_DATA_DIR) / "vrel.cfg", "vrel.cfg", ec);
+        if (ec) fs::copy(fs::path(GH_DATA_DIR) / "vrel.cfg", "vrel.cfg");
+        SetFatalHandler([](const std::string& m, int) { FAIL() << "fatal: " << m; });
+    }
 }
 
 TEST_F(GameFlow, AGamePlayedToItsEndAgainstTheComputer) {

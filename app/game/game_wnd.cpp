@@ -35,6 +35,9 @@ AGameWnd::AGameWnd(OWindow* window, int x, int y, int width, int height)
     Skins = gDefaultSkins;
     GameKind = Level = Score = 0;
     Paused = false;
+}
+
+void AGameWnd::ReadAndRewriteSettings() {
     AGameWnd::LoadSettings(true);
     AGameWnd::SaveSettings();
 }
