@@ -7,16 +7,23 @@ bash "$root/scripts/setup.sh"
 packages=(
   g++-mingw-w64-i686 g++-mingw-w64-x86-64 binutils-mingw-w64 wine64 dpkg-dev nasm zip unzip
   googletest xvfb xauth xdotool imagemagick
+  wine32:i386
 )
 sudo=""
 [ "$(id -u)" -eq 0 ] || sudo="sudo"
+# The 32-bit release executable runs under Wine's 32-bit loader, which is an i386 package.
+updated=0
+if ! dpkg --print-foreign-architectures | grep -qx i386; then
+  $sudo dpkg --add-architecture i386
+  $sudo env DEBIAN_FRONTEND=noninteractive apt-get update -qq
+  updated=1
+fi
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
 done
 # apt-get source needs a deb-src entry next to the binary one.
 srclist=/etc/apt/sources.list.d/glimmerhold-src.sources
-updated=0
 if ! grep -rqs "deb-src" /etc/apt/sources.list /etc/apt/sources.list.d/; then
   printf '%s\n' "Types: deb-src" "URIs: http://deb.debian.org/debian" "Suites: bookworm" "Components: main" \
     "Signed-By: /usr/share/keyrings/debian-archive-keyring.gpg" | $sudo tee "$srclist" >/dev/null
