@@ -116,11 +116,21 @@ class FluidSequencer final : public platform::Sequencer {
         paused_ = false;
         fluid_synth_all_sounds_off(synth_, -1);
     }
+    // Only while a song plays and until what it left sounding has died away (its voices, then the reverb's
+    // tail): a stopped, paused or finished song renders nothing.
     void Render(float* out, int frames) {
         std::lock_guard lock(mu_);
         if (!player_) return;
+        if (fluid_player_get_status(player_) == FLUID_PLAYER_PLAYING ||
+            fluid_synth_get_active_voice_count(synth_) > 0)
+            tailFrames_ = kTailFrames;
+        else if (tailFrames_ <= 0)
+            return;
+        else
+            tailFrames_ -= frames;
         fluid_synth_write_float(synth_, frames, out, 0, 2, out, 1, 2);
     }
+    static constexpr int kTailFrames = kRate * 5;
 
     Mixer& mixer_;
     std::string soundFont_;
@@ -131,6 +141,7 @@ class FluidSequencer final : public platform::Sequencer {
     std::mutex mu_;  // the player, against the output thread
     fluid_player_t* player_ = nullptr;
     bool paused_ = false;
+    int tailFrames_ = kTailFrames;
 };
 
 }  // namespace
