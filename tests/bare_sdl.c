@@ -1,6 +1,7 @@
 /* The floor the measure scripts compare the game with: an 800x600 SDL2 window that does nothing else.
- * Modes: wait (blocks in SDL_WaitEvent), poll (polls events at 100 Hz), audio (waits, with a silent audio
- * callback running), present (presents one frame, prints its time like GLIMMERHOLD_FRAME_LOG, then waits). */
+ * Modes: wait (blocks in SDL_WaitEvent), poll (polls events at 100 Hz), tick (waits for events 30 ms at a time,
+ * as the game's frame tick wakes, and does nothing else), audio (waits, with a silent audio callback running),
+ * present (presents one frame, prints its time like GLIMMERHOLD_FRAME_LOG, then waits). */
 #include <SDL.h>
 #include <stdio.h>
 #include <string.h>
@@ -44,6 +45,8 @@ int main(int argc, char** argv) {
             while (SDL_PollEvent(&ev))
                 if (ev.type == SDL_QUIT) goto done;
             SDL_Delay(10);
+        } else if (strcmp(mode, "tick") == 0) {
+            if (SDL_WaitEventTimeout(&ev, 30) && ev.type == SDL_QUIT) break;
         } else if (SDL_WaitEvent(&ev) && ev.type == SDL_QUIT) {
             break;
         }

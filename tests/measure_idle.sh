@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
 # Reports the CPU the game uses on the game screen while it waits for a human move (music on), per thread,
 # beside bare SDL2 programs with an 800x600 window measured over the same seconds (tests/bare_sdl.c): one
-# blocking in SDL_WaitEvent, one polling at 100 Hz, one with a silent audio callback. Medians of RUNS runs.
+# blocking in SDL_WaitEvent, one polling at 100 Hz, one waking every 30 ms as the game's frame tick does (the
+# floor of a ticking main thread), one with a silent audio callback. Medians of RUNS runs.
 # A figure, not a test. Usage: tests/measure_idle.sh GAME [DATA_DIR] [RUNS] [SECONDS]
-# PIN (default 7) is the core every measured process runs on.
+# PIN (default 7) is the core every measured process runs on. MUSIC=off gives the focus to another window
+# once the game screen is up (the music stops), then waits out the song's reverb before measuring.
 set -euo pipefail
 here=$(dirname "$(readlink -f "$0")")
 game=$(readlink -f "$1")
@@ -15,9 +17,9 @@ mkdir "$bin/run"
 for f in clp wav music vrel.cfg help.dat; do ln -s "$data/$f" "$bin/run/$f"; done
 # shellcheck disable=SC2046
 cc -O2 -o "$bin/bare_sdl" "$here/bare_sdl.c" $(sdl2-config --cflags --libs)
-export GAME="$game" BARE="$bin/bare_sdl" OUT="$bin/samples" RUNS="${3:-3}" SECS="${4:-10}" PIN="${PIN:-7}"
+export GAME="$game" BARE="$bin/bare_sdl" OUT="$bin/samples" RUNS="${3:-3}" SECS="${4:-10}" PIN="${PIN:-7}" MUSIC="${MUSIC:-on}"
 export GLIMMERHOLD_NO_DIALOGS=1 SDL_AUDIODRIVER=dummy
-RUNS_SHOWN="${3:-3}" SECS_SHOWN="${4:-10}" PIN_SHOWN="$PIN"
+RUNS_SHOWN="${3:-3}" SECS_SHOWN="${4:-10}" PIN_SHOWN="$PIN" MUSIC_SHOWN="$MUSIC"
 cd "$bin/run"
 xvfb-run -a -s "-screen 0 1024x768x24" bash -euo pipefail -c '
   # One line per thread: its name (the main thread is "main"; others by name, numbered in thread order)
@@ -34,11 +36,12 @@ xvfb-run -a -s "-screen 0 1024x768x24" bash -euo pipefail -c '
   }
   for run in $(seq "$RUNS"); do
     declare -A pids=()
-    for mode in wait poll audio; do taskset -c "$PIN" "$BARE" "$mode" & pids[bare_$mode]=$!; done
+    for mode in wait poll tick audio; do taskset -c "$PIN" "$BARE" "$mode" & pids[bare_$mode]=$!; done
     sleep 1
     taskset -c "$PIN" "$GAME" >/dev/null 2>&1 & pids[game]=$!
     timeout 20 xdotool search --sync --onlyvisible --name "^Glimmerhold$" >/dev/null
     sleep 1; xdotool mousemove 512 384 click 1; sleep 3
+    if [ "$MUSIC" = off ]; then xdotool search --name "^bare$" | head -1 | xargs xdotool windowfocus; sleep 7; fi
     for p in "${!pids[@]}"; do threads ${pids[$p]} >"$OUT.$p.0"; done
     sleep "$SECS"
     for p in "${!pids[@]}"; do threads ${pids[$p]} >"$OUT.$p.1"; done
@@ -60,4 +63,4 @@ median() { sort -k1,1 -k2,2 -k3,3g | awk '
   awk '{ t[$1 " " $4] += $3 } END { for (k in t) { split(k, a, " "); print a[1], "total", t[k] } }' "$bin/samples" | median
 } | awk '{ if ($2 == "total") tot[$1] = $3; else line[$1] = line[$1] sprintf("  %s %.2f%%", $2, $3) }
          END { for (p in tot) printf "%-10s total %.2f%% of one core:%s\n", p, tot[p], line[p] }' | sort
-echo "(medians of $RUNS_SHOWN runs of $SECS_SHOWN s, all on core $PIN_SHOWN)"
+echo "(medians of $RUNS_SHOWN runs of $SECS_SHOWN s, all on core $PIN_SHOWN, music $MUSIC_SHOWN)"
