@@ -81,11 +81,19 @@ void BoardModel::RecountPlayable(bool thresholdsToo) {
 
 bool BoardModel::IsGameOver() const {
     if (phase_ != GamePhase::AwaitingMove) return false;
-    BoardArray a = MakeArray();
+    GameOverMemo& m = gameOver_;
+    bool same = m.total == playableTotal_ && m.colours.size() == static_cast<size_t>(geometry_.size());
+    for (int i = 0; same && i < geometry_.size(); ++i)
+        same = m.colours[i] == (geometry_.InHexagon(i) ? cells_[i].colour : kNoCell);
+    if (same) return m.over;
+    m.colours = MakeArray();
+    BoardArray a = m.colours;
     int sum = 0;
     for (int p = 0; p < kPlayers; ++p) sum += CountRegion(geometry_, a, geometry_.ZoneCell(p));
+    m.total = playableTotal_;
     // At least, not exactly: a territory that outgrew a stale total must still end the game.
-    return sum >= playableTotal_;
+    m.over = sum >= playableTotal_;
+    return m.over;
 }
 
 int BoardModel::GetScore() const {
