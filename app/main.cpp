@@ -9,8 +9,7 @@
 #include "toolkit/shared_assets.h"
 
 int GameMain(int showCommand) {
-    // Sound and music start here, in this order, not in static construction.
-    StartSoundSystem();
+    // Sound and music start in OMainWindow::OnCreate once the intro is on screen, not in static construction.
     InitSharedAssetGlobals();
     InitResultsStrings();
     // Every fatal start-up error (a missing shared picture, the configuration) stops the music thread and
