@@ -182,6 +182,33 @@ TEST_F(MusicThreadTest, AnEndedSongIsFollowedOnTheIdlePollAndStopEndsThat) {
     for (const auto& c : headless::SequencerCommands()) EXPECT_EQ(c, "status");
 }
 
+// A window in the background stops the music on every tick: once stopped, the thread hears nothing more
+// (the sequencer is asked only for its status by the idle poll), and a later play still plays.
+TEST_F(MusicThreadTest, StopsAfterAStopDoNotReachTheThread) {
+    ASSERT_TRUE(music.Start(platform::MakeSequencer(), Fast()));
+    const std::string a = dir.File("a.mid", {1});
+    ASSERT_TRUE(music.AddTrack(0, a));
+    music.Play(0);
+    ASSERT_TRUE(WaitFor("play"));
+    headless::ClearSequencerCommands();
+    music.Stop();
+    ASSERT_TRUE(WaitFor("close wait"));
+    headless::ClearSequencerCommands();
+    for (int i = 0; i < 20; ++i) {
+        music.Stop();
+        EXPECT_EQ(music.playRequested, 0);
+        std::this_thread::sleep_for(5ms);
+    }
+    std::this_thread::sleep_for(50ms);
+    for (const auto& c : headless::SequencerCommands()) EXPECT_EQ(c, "status");
+    EXPECT_EQ(music.PendingCommands(), 0u);
+    music.Play(0);
+    ASSERT_TRUE(WaitFor("play"));
+    headless::ClearSequencerCommands();
+    music.Stop();
+    ASSERT_TRUE(WaitFor("close wait"));
+}
+
 TEST_F(MusicThreadTest, ShutdownReturnsInTimeWhenTheSequencerBlocks) {
     auto o = Fast();
     o.stopTimeout = 200ms;
