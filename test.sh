@@ -5,4 +5,5 @@ cd "$(dirname "$0")"
 scripts/setup.sh
 cmake --preset default >/dev/null
 cmake --build --preset default
-ctest --test-dir build --output-on-failure -j2 -LE long "$@"
+# The tests clean up after themselves: nothing of theirs may be left in the temp folder.
+scripts/no-temp-left.sh ctest --test-dir build --output-on-failure -j2 -LE long "$@"

@@ -1,11 +1,15 @@
 #include "app/game_state.h"
 
 #include <algorithm>
+#include <cctype>
 #include <system_error>
 
 #include "app/app_globals.h"
+#include "app/dialogs/dialog_game.h"
 #include "engine/cipher/enciphered_file.h"
 #include "engine/cipher/keys.h"
+#include "engine/file/replace_file.h"
+#include "engine/window/window.h"
 #include "toolkit/sound_hooks.h"
 
 namespace {
@@ -33,6 +37,19 @@ constexpr int kMaxSetAside = 999;
 // means "no control", which changes nothing.
 int StoredVolume(int v) {
     return v < 0 ? -1 : std::min(v, kMaxVolume);
+}
+
+// The player name as the name field would hold it: a stored one may be any size and hold anything.
+std::string FieldName(std::string_view stored) {
+    return TScoresTable::FilterName(stored).substr(0, kNameFieldLength);
+}
+
+// The system's words for a failed save, to end a sentence of ours.
+std::string Reason(const std::error_code& error) {
+    std::string text = error ? error.message() : std::string();
+    while (!text.empty() && (text.back() == '.' || std::isspace(static_cast<unsigned char>(text.back()))))
+        text.pop_back();
+    return text.empty() ? std::string("input/output error") : text;
 }
 
 }  // namespace
@@ -90,7 +107,7 @@ void TGameState::LoadSettings(bool initial) {
         GameKind = Settings.GetInt(kGameKind, 0);
         gNewGameNeeded = Settings.GetInt(kNewGameNeeded, 0) != 0;
         FullScreen = Settings.GetInt(kWindowMode, 0) != 0;
-        PlayerName = TScoresTable::FilterName(Settings.GetStringAlloc(kPlayerName, ""));
+        PlayerName = FieldName(Settings.GetStringAlloc(kPlayerName, ""));
         Scores.Clear();
         Scores.LoadFromText(Settings.GetStringAlloc(kScoresTable, ""));
         const std::vector<int32_t> skins = Settings.GetIntArray(kSkins);
@@ -124,14 +141,26 @@ bool TGameState::SaveSettings() {
     Settings.SetInt(kGameSpeed, GameSpeed);
     Settings.SetInt(kScore, Score);
     Settings.SetInt(kGameKind, GameKind);
-    Settings.SetString(kPlayerName, TScoresTable::FilterName(PlayerName));
+    Settings.SetString(kPlayerName, FieldName(PlayerName));
     Settings.SetInt(kNewGameNeeded, gNewGameNeeded != 0);
     Settings.SetInt(kWindowMode, FullScreen);
     Settings.SetIntArray(kSkins, Skins);
     std::string table;
     Scores.SaveToText(table);
     Settings.SetString(kScoresTable, table);
-    return SaveEncryptedFile(DataFile, Settings.Serialize(), kStateDocumentKey);
+    if (!leftoversCleared_) {
+        // What saves of earlier runs left when they were stopped midway.
+        leftoversCleared_ = true;
+        RemoveLeftoverTemps(DataFile);
+    }
+    std::error_code why;
+    if (SaveEncryptedFile(DataFile, Settings.Serialize(), kStateDocumentKey, why)) return true;
+    // Once: every later save would fail the same way, and the game plays on with what it holds.
+    if (!saveFailureTold_) {
+        saveFailureTold_ = true;
+        ShowErrorMessage("Your options and scores could not be saved: %s.", Reason(why).c_str());
+    }
+    return false;
 }
 
 bool TGameState::SaveSettingsWithBoard(std::optional<std::string_view> boardText) {

@@ -26,7 +26,9 @@ struct TGameState {
     // moved aside (see SetAside), so that the write that follows never destroys it.
     void LoadSettings(bool initial);
     // Writes the fields into the document, keeping its other keys, then the document into the file (aside,
-    // then renamed over). False when the file could not be written; the old one then stays.
+    // then renamed over). False when the file could not be written; the old one then stays, and the first
+    // such failure of this object is told to the player. The first save also clears the temp files that
+    // saves stopped midway left.
     bool SaveSettings();
     // The board screen's save: every key goes, then the board's document text (when given) under
     // "gamestring", then SaveSettings.
@@ -59,4 +61,7 @@ struct TGameState {
 
   private:
     void Reset();
+
+    bool leftoversCleared_ = false;
+    bool saveFailureTold_ = false;
 };

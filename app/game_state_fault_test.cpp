@@ -8,6 +8,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <fstream>
@@ -22,6 +23,7 @@
 #include "app/game_state.h"
 #include "engine/cipher/enciphered_file.h"
 #include "engine/cipher/keys.h"
+#include "platform/headless/headless.h"
 
 namespace {
 
@@ -88,6 +90,14 @@ void ExpectDocument(TGameState& s, int seq) {
         << "the saved board of document " << seq << ": " << board.size() << " bytes";
 }
 
+// Whether the failed saves so far were told exactly once, with the system's reason for the first.
+bool ToldOnce(std::errc reason) {
+    const auto& boxes = headless::MessageBoxes();
+    return boxes.size() == 1 &&
+           boxes[0].text ==
+               "Your options and scores could not be saved: " + std::make_error_code(reason).message() + ".";
+}
+
 // A temp file of a save left in the folder.
 bool ScratchLeft() {
     for (const fs::directory_entry& e : fs::directory_iterator("."))
@@ -136,25 +146,34 @@ class StateFaults : public apptest::TempDirTest {
     }
 }
 
-// Microseconds from fork to the first save reported (the start of a child and one load and save): the
-// scale of the kill delays, so that they land inside saves on a slow disk or under a sanitizer too.
-long long FirstSaveSpanUs() {
+// A child running SaveForever; reports is the end its saves are read from. The id, or -1.
+pid_t StartSaver(int& reports) {
     int fds[2];
     if (::pipe(fds) != 0) return -1;
     std::fflush(nullptr);
-    const auto t0 = std::chrono::steady_clock::now();
     const pid_t pid = ::fork();
     if (pid == 0) {
         ::close(fds[0]);
         SaveForever(fds[1]);
     }
     ::close(fds[1]);
+    reports = fds[0];
+    return pid;
+}
+
+// Microseconds from fork to the first save reported (the start of a child and one load and save): the
+// scale of the kill delays, so that they land inside saves on a slow disk or under a sanitizer too.
+long long FirstSaveSpanUs() {
+    const auto t0 = std::chrono::steady_clock::now();
+    int reports = -1;
+    const pid_t pid = StartSaver(reports);
+    if (pid < 0) return -1;
     int seq = 0;
-    const bool got = ::read(fds[0], &seq, sizeof seq) == sizeof seq;
+    const bool got = ::read(reports, &seq, sizeof seq) == sizeof seq;
     const auto span = std::chrono::steady_clock::now() - t0;
     ::kill(pid, SIGKILL);
     ::waitpid(pid, nullptr, 0);
-    ::close(fds[0]);
+    ::close(reports);
     return got ? std::chrono::duration_cast<std::chrono::microseconds>(span).count() : -1;
 }
 
@@ -167,15 +186,9 @@ TEST_F(StateFaults, KilledWhileSavingTheDocumentAlwaysLoadsAsTheOldOrTheNew) {
     std::uniform_int_distribution<long long> delayUs(0, kKillSpans * span);
     int last = 0, oldLoads = 0, newLoads = 0, midWrite = 0, saves = 0;
     for (int kill = 0; kill < kKills; ++kill) {
-        int fds[2];
-        ASSERT_EQ(::pipe(fds), 0);
-        std::fflush(nullptr);
-        const pid_t pid = ::fork();
-        if (pid == 0) {
-            ::close(fds[0]);
-            SaveForever(fds[1]);
-        }
-        ::close(fds[1]);
+        int reports = -1;
+        const pid_t pid = StartSaver(reports);
+        ASSERT_GT(pid, 0);
         if (kill % kEveryScratchKill == kEveryScratchKill - 1) {
             const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(5);
             while (!ScratchLeft() && std::chrono::steady_clock::now() < giveUp) {
@@ -189,8 +202,8 @@ TEST_F(StateFaults, KilledWhileSavingTheDocumentAlwaysLoadsAsTheOldOrTheNew) {
         ASSERT_TRUE(WIFSIGNALED(status))
             << "the saver stopped by itself with code " << WEXITSTATUS(status) << " after kill " << kill;
         int seq = 0, reported = last;
-        while (::read(fds[0], &seq, sizeof seq) == sizeof seq) reported = seq;
-        ::close(fds[0]);
+        while (::read(reports, &seq, sizeof seq) == sizeof seq) reported = seq;
+        ::close(reports);
         saves += reported - last;
         // Each save writes a temp file of its own name; the one a kill left is cleared for the next count.
         bool scratch = false;
@@ -242,9 +255,11 @@ TEST_F(StateFaults, AFullDiskLeavesTheOldFileAndTheStateInMemory) {
         const rlimit limit{64, room.rlim_max};
         if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) return 11;
         Fill(s, 8);
+        headless::Reset();
         if (s.SaveSettingsWithBoard(BoardText(8))) return 12;
         if (s.SaveSettings()) return 13;  // the options dialog's save too
         if (ReadBytes("vrel.dat") != before || fs::exists("vrel.dat.tmp") || ScratchLeft()) return 14;
+        if (!ToldOnce(std::errc::file_too_large)) return 18;
         // The game carries on with what it holds, and a later save, once there is room, writes it.
         if (s.Score != 8 || s.PlayerName != "Saver8") return 15;
         room.rlim_cur = room.rlim_max;
@@ -279,8 +294,10 @@ TEST_F(StateFaults, AFolderThatCannotBeWrittenLeavesTheOldFileEvenForAnAdministr
         s.LoadSettings(true);
         if (s.settingsInvalid) return 11;
         Fill(s, 4);
+        headless::Reset();
         if (s.SaveSettingsWithBoard(BoardText(4))) return 12;
         if (s.SaveSettings()) return 13;
+        if (!ToldOnce(std::errc::permission_denied)) return 15;
         return s.Score == 4 ? 0 : 14;
     });
     ASSERT_TRUE(WIFEXITED(status));
@@ -291,6 +308,80 @@ TEST_F(StateFaults, AFolderThatCannotBeWrittenLeavesTheOldFileEvenForAnAdministr
     TGameState s;
     s.LoadSettings(true);
     ExpectDocument(s, 3);
+}
+
+std::vector<fs::path> TempFiles() {
+    std::vector<fs::path> found;
+    for (const fs::directory_entry& e : fs::directory_iterator("."))
+        if (e.path().extension() == ".tmp") found.push_back(e.path().filename());
+    std::sort(found.begin(), found.end());
+    return found;
+}
+
+std::string PidHex(pid_t pid) {
+    char s[16];
+    std::snprintf(s, sizeof s, "%08lx", static_cast<unsigned long>(pid));
+    return s;
+}
+
+// Saves killed inside their write leave their temp files, each named with its writer's id; the next start
+// clears them, but not the file in progress of a copy that still runs (however long its save takes).
+TEST_F(StateFaults, TempFilesOfKilledSavesAreClearedAtTheNextStart) {
+    constexpr int kKilled = 12;
+    WriteDocument(0);
+    std::vector<std::pair<fs::path, pid_t>> left;
+    for (int kill = 0; kill < kKilled; ++kill) {
+        const std::vector<fs::path> before = TempFiles();
+        int reports = -1;
+        const pid_t pid = StartSaver(reports);
+        ASSERT_GT(pid, 0);
+        const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        while (TempFiles().size() == before.size() && std::chrono::steady_clock::now() < giveUp) {
+        }
+        ::kill(pid, SIGKILL);
+        ::waitpid(pid, nullptr, 0);
+        ::close(reports);
+        for (const fs::path& p : TempFiles())
+            if (!std::binary_search(before.begin(), before.end(), p)) left.emplace_back(p, pid);
+    }
+    ASSERT_GT(left.size(), 0u) << "no kill landed inside a write";
+    const auto now = fs::file_time_type::clock::now();
+    for (const auto& [file, writer] : left) {
+        EXPECT_EQ(file.string().substr(0, 17), "vrel.dat." + PidHex(writer)) << file;
+        EXPECT_EQ(file.string().size(), 17u + 12 + 4) << file;
+        // Older than another machine's save could be.
+        fs::last_write_time(file, now - std::chrono::minutes(2));
+    }
+
+    // A copy that runs, in the middle of a save that has taken hours.
+    int ready[2];
+    ASSERT_EQ(::pipe(ready), 0);
+    std::fflush(nullptr);
+    const pid_t copy = ::fork();
+    if (copy == 0) {
+        ::alarm(60);  // gone even if the test is
+        std::ofstream("vrel.dat." + PidHex(::getpid()) + "0123456789ab.tmp") << "half";
+        const char c = 1;
+        if (::write(ready[1], &c, 1) != 1) ::_exit(2);
+        for (;;) ::pause();
+    }
+    ::close(ready[1]);
+    char c = 0;
+    ASSERT_EQ(::read(ready[0], &c, 1), 1);
+    ::close(ready[0]);
+    const fs::path inProgress = "vrel.dat." + PidHex(copy) + "0123456789ab.tmp";
+    fs::last_write_time(inProgress, now - std::chrono::hours(2));
+
+    TGameState s;
+    s.LoadSettings(true);
+    ExpectDocument(s, s.Score);
+    EXPECT_TRUE(s.SaveSettings());
+    for (const auto& entry : left) EXPECT_FALSE(fs::exists(entry.first)) << entry.first << " left behind";
+    EXPECT_TRUE(fs::exists(inProgress)) << "a running copy's save was touched";
+    ::kill(copy, SIGKILL);
+    ::waitpid(copy, nullptr, 0);
+    std::printf("kills: %d, temp files left by them: %zu, all cleared at the next start\n", kKilled,
+                left.size());
 }
 
 // Two copies of the game in one folder, saving at once: every load in between finds a whole document of one

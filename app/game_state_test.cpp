@@ -11,6 +11,7 @@
 #include "engine/cipher/enciphered_file.h"
 #include "engine/cipher/keys.h"
 #include "engine/file/replace_file.h"
+#include "platform/headless/headless.h"
 
 namespace {
 
@@ -205,6 +206,12 @@ TEST_F(GameStateTest, LoadMatrix) {
                  "\xe9"
                  "e\"\nGame.Options.Autosave=1\n",
          [](const TGameState& s, const apptest::FakeAudio&) { EXPECT_EQ(s.PlayerName, "Anne"); }},
+        {"a name of a megabyte with DELs is cut to what the name field holds",
+         skins + "Game.Options.PlayerName=\"\x7f" + std::string(1 << 20, 'n') +
+             "\"\nGame.Options.Autosave=1\n",
+         [](const TGameState& s, const apptest::FakeAudio&) {
+             EXPECT_EQ(s.PlayerName, std::string(50, 'n'));
+         }},
         {"eight skins: everything reset, the volumes still applied",
          "Game.Options.Skins=[1 2 3 4 5 6 7 8]\nGame.Options.Autosave=1\nGame.Options.Level=2\n"
          "Game.Options.SoundVolume=100\nGame.Options.MusicVolume=200\nGame.Options.Music=0\n"
@@ -394,6 +401,56 @@ TEST_F(GameStateTest, AReadOnlyFolderLeavesTheOldFile) {
     EXPECT_FALSE(s.SaveSettings());
     fs::permissions(".", fs::perms::owner_all);
     EXPECT_EQ(ReadBytes("vrel.dat"), before);
+}
+
+// A name held in memory that the field could not hold is saved as the field would hold it, not rewritten
+// whole at every save.
+TEST_F(GameStateTest, TheSavedNameIsWhatTheNameFieldHolds) {
+    TGameState s;
+    s.PlayerName = "\x7f" + std::string(1 << 20, 'n');
+    ASSERT_TRUE(s.SaveSettings());
+    EXPECT_LT(fs::file_size("vrel.dat"), 4096u);
+    OConfig doc;
+    doc.ParseString(Plain());
+    EXPECT_EQ(doc.GetString("Game.Options.PlayerName", "?"), std::string(50, 'n'));
+}
+
+// A save that goes nowhere is told once, on standard error and in a message box, with the system's reason;
+// later saves that fail say nothing more, and the game keeps what it holds.
+TEST_F(GameStateTest, AFailedSaveIsToldOnceWithItsReason) {
+    struct Case {
+        const char* name;
+        bool link;
+        fs::path file;
+    } cases[] = {
+        {"a link into a folder that is gone", true, "vrel.dat"},
+        {"a folder that is gone", false, "gone/vrel.dat"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.link) {
+            std::error_code ec;
+            fs::create_symlink("gone/vrel.dat", "vrel.dat", ec);
+            if (ec) continue;  // links need rights some systems do not give
+        }
+        headless::Reset();
+        TGameState s;
+        s.DataFile = c.file;
+        s.LoadSettings(true);
+        s.Level = 2;
+        ::testing::internal::CaptureStderr();
+        EXPECT_FALSE(s.SaveSettings());
+        EXPECT_FALSE(s.SaveSettingsWithBoard("xgame = {\n}\n"));
+        const std::string errors = ::testing::internal::GetCapturedStderr();
+        const std::string told = "Your options and scores could not be saved: " +
+                                 std::make_error_code(std::errc::no_such_file_or_directory).message() + ".";
+        ASSERT_EQ(headless::MessageBoxes().size(), 1u);
+        EXPECT_EQ(headless::MessageBoxes()[0].text, told);
+        EXPECT_EQ(errors, told + "\n");
+        EXPECT_EQ(s.Level, 2);
+        for (const fs::directory_entry& e : fs::directory_iterator("."))
+            EXPECT_NE(e.path().extension(), ".tmp") << e.path() << " left behind";
+    }
 }
 
 }  // namespace

@@ -1,5 +1,5 @@
 // The program's entry: the main window as the game sets it up, then the loop. Exit code 0 after a normal
-// close (and when the window cannot be made); 255 from FatalExit.
+// close, 1 when the window cannot be made (after its message), 255 from FatalExit.
 #include "app/dialogs/results_payload.h"
 #include "app/main_window.h"
 #include "engine/sound/music.h"
@@ -7,6 +7,12 @@
 #include "engine/window/fatal.h"
 #include "platform/entry.h"
 #include "toolkit/shared_assets.h"
+
+const char* const kDataFolderMarker = "vrel.cfg";
+
+namespace {
+constexpr int kNoWindowExitCode = 1;
+}  // namespace
 
 int GameMain(int showCommand) {
     // Sound and music start in OMainWindow::OnCreate once the intro is on screen, not in static construction.
@@ -19,7 +25,8 @@ int GameMain(int showCommand) {
     gMainWindow.noCaption = true;
     gMainWindow.noThickFrame = true;
     gMainWindow.SetFrameInterval(30);
-    int code = 0;
+    // A script that starts the game must be able to tell that it never ran.
+    int code = kNoWindowExitCode;
     if (gMainWindow.Create("Glimmerhold", "OMainWindow", 800, 600, showCommand)) {
         gMainWindow.ShowAndUpdate();
         code = gMainWindow.Run();

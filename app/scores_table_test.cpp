@@ -59,10 +59,7 @@ TEST(ScoresTable, TextFormLoadsAndWrites) {
          "b\tN\t0\t1\n"},
         {"a last CR joins the score", "a\tN\t0\t9\r", {{9, "a", "N", "0"}}, "a\tN\t0\t9\n"},
         // Names can only hold what the name field lets through.
-        {"name filtered on load",
-         "d\tA\x01n\x7fn\xe9\t0\t3\n",
-         {{3, "d", "An\x7fn", "0"}},
-         "d\tAn\x7fn\t0\t3\n"},
+        {"name filtered on load", "d\tA\x01n\x7fn\xe9\t0\t3\n", {{3, "d", "Ann", "0"}}, "d\tAnn\t0\t3\n"},
     };
     for (const LoadCase& c : cases) {
         SCOPED_TRACE(c.what);

@@ -4,13 +4,20 @@
 
 #include <algorithm>
 #include <chrono>
+#include <string>
+#include <vector>
 
+#include "app/dialogs/help_text_wnd.h"
 #include "app/game/battle_field.h"
+#include "app/game/dialog_show.h"
 #include "app/game/scratch_program.h"
 #include "app/main_window.h"
+#include "engine/cipher/keys.h"
 #include "platform/events.h"
 #include "platform/headless/headless.h"
+#include "platform/thread_time.h"
 #include "rules/board/honey_comb.h"
+#include "toolkit/file_view.h"
 
 namespace {
 
@@ -49,11 +56,48 @@ class RunningGame {
     bool ok_ = false;
 };
 
-// One tick and its wall time in seconds.
-double TimedTick() {
+// The game's own help read and laid out again in the help dialog's view, with what its layout holds.
+void BM_GameHelpLayout(benchmark::State& state) {
+    RunningGame game(0);
+    auto* help = dynamic_cast<AHelpTextWnd*>(gHelpWnd);
+    if (!game.Ok() || !help || !help->view) {
+        state.SkipWithError("the game did not start");
+        return;
+    }
+    for (auto _ : state) help->view->LoadEnciphered("help.dat", kHelpTextKey);
+    const AScrollText& text = *help->view->text;
+    size_t words = 0;
+    for (const auto& line : text.Lines()) words += line->words.size();
+    state.counters["lines"] = static_cast<double>(text.Lines().size());
+    state.counters["words"] = static_cast<double>(words);
+    state.counters["held_KB"] = static_cast<double>(text.LayoutBytes()) / 1024;
+    state.counters["cut"] = text.LayoutCut() ? 1 : 0;
+}
+BENCHMARK(BM_GameHelpLayout)->Unit(benchmark::kMillisecond);
+
+// One tick: its wall time and the main thread's CPU time, in seconds. A tick preempted on a loaded machine
+// shows in the wall time only.
+struct TickTime {
+    double wall = 0, cpu = 0;
+};
+TickTime TimedTick() {
+    const double c0 = platform::ThreadCpuSeconds();
     const auto t0 = std::chrono::steady_clock::now();
     RunningGame::Tick();
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    TickTime t;
+    t.wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    t.cpu = platform::ThreadCpuSeconds() - c0;
+    return t;
+}
+
+// p50, p99 and the largest of the samples as counters named prefix_p50_us and so on.
+void Percentiles(benchmark::State& state, const char* prefix, std::vector<double> samples) {
+    if (samples.empty()) return;
+    std::sort(samples.begin(), samples.end());
+    const std::string p = prefix;
+    state.counters[p + "_p50_us"] = samples[samples.size() / 2] * 1e6;
+    state.counters[p + "_p99_us"] = samples[samples.size() * 99 / 100] * 1e6;
+    state.counters[p + "_max_us"] = samples.back() * 1e6;
 }
 
 // Manual time: a game at the level (argument) whose iteration times are the ticks that next() runs and picks.
@@ -64,13 +108,15 @@ void TimePickedTicks(benchmark::State& state, NextTick next) {
         state.SkipWithError("the game did not start");
         return;
     }
-    double worst = 0;
+    std::vector<double> wall, cpu;
     for (auto _ : state) {
-        const double s = next();
-        worst = std::max(worst, s);
-        state.SetIterationTime(s);
+        const TickTime t = next();
+        wall.push_back(t.wall);
+        cpu.push_back(t.cpu);
+        state.SetIterationTime(t.wall);
     }
-    state.counters["worst_us"] = worst * 1e6;
+    Percentiles(state, "wall", wall);
+    Percentiles(state, "cpu", cpu);
 }
 
 // The ticks that run while a move animates.
@@ -93,7 +139,7 @@ BENCHMARK(BM_GameScreenTickDuringMove)
 // The ticks in which the computer decides and starts its move (decision, capture pass, drawing).
 void BM_GameScreenDecisionTick(benchmark::State& state) {
     TimePickedTicks(state, [] {
-        double s = 0;
+        TickTime s;
         for (int guard = 0; guard < 10000; ++guard) {
             const bool idle = gGame->Board()->phase() == rules::GamePhase::AwaitingMove;
             s = TimedTick();

@@ -71,13 +71,30 @@ const std::vector<rules::testing::Position>& SelfPlay(int board) {
     return set;
 }
 
+// Constructed positions, slower than any of self-play (see ConstructedHardPosition): 400 per level, 100 on
+// 41 x 41.
+const std::vector<rules::testing::Position>& Constructed(int board) {
+    static std::vector<rules::testing::Position> sets[4];
+    std::vector<rules::testing::Position>& set = sets[board];
+    if (set.empty()) {
+        rules::LcgRandomSource random(1);
+        const rules::BoardModel model(ForBoard(board), random);
+        const int count = board < 3 ? 400 : 100;
+        for (int k = 1; k <= count; ++k)
+            set.push_back(rules::testing::ConstructedHardPosition(model.geometry(), model.colours(),
+                                                                  static_cast<uint32_t>(k)));
+    }
+    return set;
+}
+
 // Each pass times every decision of the set once; a position's figure is its fastest pass, which keeps other
 // loads on the machine out of the worst case. Argument 2: 0 the search, 1 the previous search, 2 the plain
-// transcription.
+// transcription. Argument 3: 0 the self-play positions, 1 the constructed ones.
 void BM_DecisionOverSelfPlay(benchmark::State& state) {
     const int board = static_cast<int>(state.range(0));
     const int impl = static_cast<int>(state.range(1));
-    const std::vector<rules::testing::Position>& set = SelfPlay(board);
+    const std::vector<rules::testing::Position>& set =
+        state.range(2) == 0 ? SelfPlay(board) : Constructed(board);
     rules::LcgRandomSource random(1);
     const rules::BoardModel model(ForBoard(board), random);
     const rules::HexGeometry& g = model.geometry();
@@ -109,15 +126,15 @@ void BM_DecisionOverSelfPlay(benchmark::State& state) {
     state.counters["worst_us"] = sorted.back() * 1e6;
 }
 BENCHMARK(BM_DecisionOverSelfPlay)
-    ->ArgsProduct({{0, 1, 2, 3}, {0, 1}})
-    ->ArgNames({"board", "impl"})
+    ->ArgsProduct({{0, 1, 2, 3}, {0, 1}, {0, 1}})
+    ->ArgNames({"board", "impl", "set"})
     ->UseManualTime()
     ->Iterations(5)
     ->Unit(benchmark::kMillisecond);
 // The plain transcription takes seconds a pass: one pass.
 BENCHMARK(BM_DecisionOverSelfPlay)
-    ->ArgsProduct({{0, 1, 2, 3}, {2}})
-    ->ArgNames({"board", "impl"})
+    ->ArgsProduct({{0, 1, 2, 3}, {2}, {0, 1}})
+    ->ArgNames({"board", "impl", "set"})
     ->UseManualTime()
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond);

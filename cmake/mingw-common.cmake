@@ -18,7 +18,7 @@ set(CMAKE_EXE_LINKER_FLAGS_INIT "-static -static-libgcc -static-libstdc++")
 set(GH_BACKEND win32 CACHE STRING "Platform back end")
 # Tests are listed when ctest runs them (under the emulator), not at build time.
 set(CMAKE_GTEST_DISCOVER_TESTS_DISCOVERY_MODE PRE_TEST)
-# Test programs run under wine's 64-bit loader (the x86_64 build; 32-bit code cannot run on these kernels).
+# Test programs run under wine's 64-bit loader (the x86_64 build: Wine may have no 32-bit support).
 set(CMAKE_CROSSCOMPILING_EMULATOR "${CMAKE_CURRENT_LIST_DIR}/../scripts/wine-run.sh")
 # No Google Benchmark for mingw; the benchmarks are measured on Linux.
 set(GH_BUILD_BENCH OFF CACHE BOOL "Build the benchmarks")

@@ -20,11 +20,18 @@ namespace fs = std::filesystem;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // Not the working folder: libFuzzer keeps its corpus paths relative to it.
-    static const fs::path dir = [] {
-        const fs::path d = fs::temp_directory_path() / ("gh_state_fuzz_" + std::to_string(::getpid()));
-        fs::create_directories(d);
-        return d;
-    }();
+    // Removed when the fuzzer exits.
+    static const struct Scratch {
+        Scratch() : path(fs::temp_directory_path() / ("gh_state_fuzz_" + std::to_string(::getpid()))) {
+            fs::create_directories(path);
+        }
+        ~Scratch() {
+            std::error_code ec;
+            fs::remove_all(path, ec);
+        }
+        fs::path path;
+    } scratch;
+    const fs::path& dir = scratch.path;
     const fs::path file = dir / "vrel.dat";
     std::error_code ec;
     for (const fs::directory_entry& e : fs::directory_iterator(dir, ec)) fs::remove_all(e.path(), ec);

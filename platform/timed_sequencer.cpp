@@ -1,12 +1,11 @@
 // The sequencer of fluid_sequencer.h for builds without the synthesizer (the Windows cross builds of the
 // headless back end): a song is timed from its file by the frames the mixer renders, and sounds silent.
 #include <algorithm>
-#include <filesystem>
-#include <fstream>
 #include <map>
 #include <mutex>
 #include <vector>
 
+#include "platform/file_read.h"
 #include "platform/fluid/fluid_sequencer.h"
 #include "platform/fluid/midi_length.h"
 
@@ -26,12 +25,8 @@ class TimedSequencer final : public platform::Sequencer {
     ~TimedSequencer() override { mixer_.RemoveSource(source_); }
     bool Open(const std::string& path) override {
         Close(true);
-        std::error_code ec;
-        const auto size = std::filesystem::file_size(path, ec);
-        if (ec || size < 14 || size > kMaxMidiBytes) return false;
-        std::vector<uint8_t> data(static_cast<size_t>(size));
-        std::ifstream in(path, std::ios::binary);
-        if (!in.read(reinterpret_cast<char*>(data.data()), static_cast<std::streamsize>(size))) return false;
+        std::vector<uint8_t> data;
+        if (!platform::ReadRegularFile(path, kMaxMidiBytes, data) || data.size() < 14) return false;
         const double seconds = SongSeconds(data);
         if (seconds < 0) return false;
         std::lock_guard lock(mu_);

@@ -45,7 +45,8 @@ class Window {
     // The clipboard's text as 8-bit characters; false when there is none.
     virtual bool GetClipboardText(std::string& text) = 0;
 
-    // Exclusive 800x600 display mode (or a scaled desktop full screen where the display refuses it).
+    // Exclusive 800x600 display mode (or a scaled desktop full screen where the display refuses it). True
+    // only once the window really covers the display; false leaves the window as it was.
     virtual bool EnterFullScreen() = 0;
     virtual void LeaveFullScreen() = 0;
 

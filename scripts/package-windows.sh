@@ -6,7 +6,7 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
 bash scripts/setup-windows.sh
-bash scripts/windows-deps.sh i686-w64-mingw32
+bash scripts/windows-deps.sh i686-w64-mingw32 --no-tests
 cmake -S . -B build-win32 -G Ninja -DCMAKE_TOOLCHAIN_FILE=cmake/toolchain-i686-w64-mingw32.cmake \
   -DCMAKE_BUILD_TYPE=Release -DGH_BUILD_TESTS=OFF >/dev/null
 cmake --build build-win32 -j "${GH_JOBS:-2}" --target glimmerhold

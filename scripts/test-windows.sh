@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# The Windows checks: installs what they need, cross-builds for x86_64 (run here under Wine) and i686 (the
-# release target, checked as a PE32 file importing only system DLLs), runs the unit tests under wine64 in
-# Xvfb and a smoke test of the game. Prints its run time.
+# The Windows checks: installs what they need, cross-builds for x86_64 and i686 (the release target, checked
+# as a PE32 file importing only system DLLs), runs the unit tests and a smoke test of the x86_64 build under
+# wine64 in Xvfb, and the smoke test of the i686 build where Wine can run 32-bit programs (it says so when it
+# cannot). Prints its run time.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
@@ -9,13 +10,17 @@ start=$(date +%s)
 jobs=${GH_JOBS:-2}
 bash scripts/setup-windows.sh
 
-# The game data comes from the native build's data builder.
-cmake --preset default >/dev/null
+# The game data comes from the native build's data builder (configured once: the build step redoes the
+# configuration itself when a CMake file changed).
+[ -f build/build.ninja ] || cmake --preset default >/dev/null
 cmake --build --preset default --target gh_game_data >/dev/null
 
-for triple in x86_64-w64-mingw32 i686-w64-mingw32; do
-  bash scripts/windows-deps.sh "$triple"
-done
+# Side by side: the two are independent and mostly configure steps that use one core. The i686 build has no
+# tests, so no test library either.
+bash scripts/windows-deps.sh x86_64-w64-mingw32 &
+deps64=$!
+bash scripts/windows-deps.sh i686-w64-mingw32 --no-tests
+wait "$deps64"
 cmake -S . -B build-win64 -G Ninja -DCMAKE_TOOLCHAIN_FILE=cmake/toolchain-x86_64-w64-mingw32.cmake \
   -DCMAKE_BUILD_TYPE=Release "-DGH_DATA_DIR=Z:$root/build/data" >/dev/null
 t0=$(date +%s)
@@ -34,6 +39,10 @@ grep -q "file format pei-i386" <<<"$headers" || { echo "$exe is not a 32-bit x86
 grep -Eq "^Magic\s+010b\s+\(PE32\)" <<<"$headers" || { echo "$exe has no PE32 header"; exit 1; }
 # A desktop program: no console opens beside it, and none can end it without its shutdown save.
 grep -Eq "^Subsystem\s+0+2\s" <<<"$headers" || { echo "$exe is not a Windows GUI program"; exit 1; }
+# The thread runtime imports GetTickCount64 (Vista): the headers declare 6.0, not the linker's 4.0.
+for field in MajorOSystemVersion MajorSubsystemVersion; do
+  grep -Eq "^$field\s+6$" <<<"$headers" || { echo "$exe does not declare Windows 6.0 ($field)"; exit 1; }
+done
 dlls=$(sed -n 's/^\s*DLL Name: //p' <<<"$headers" | tr 'A-Z' 'a-z' | sort -u)
 echo "i686 imports: $(echo $dlls)"
 for d in $dlls; do
@@ -48,19 +57,50 @@ done
 data_sum() { (cd build/data && find . -type f -print0 | sort -z | xargs -0 sha256sum) | sha256sum; }
 before=$(data_sum)
 
+# The i686 program runs only where the kernel runs 32-bit code and Wine has its 32-bit loader (Debian's
+# wine32:i386 package beside wine64); otherwise the reason is printed and only the x86_64 build runs.
+no_win32_run() {
+  local probe kernel=yes
+  probe=$(mktemp -d)
+  printf '%s\n' '.globl _start' '_start: movl $1, %eax' 'movl $0, %ebx' 'int $0x80' >"$probe/exit.s"
+  { as --32 "$probe/exit.s" -o "$probe/exit.o" && ld -m elf_i386 "$probe/exit.o" -o "$probe/exit" &&
+    "$probe/exit"; } >/dev/null 2>&1 || kernel=no
+  rm -rf "$probe"
+  if [ $kernel = no ]; then
+    echo "this kernel runs no 32-bit programs"
+  elif [ ! -x /usr/lib/wine/wine ]; then
+    echo "the kernel runs 32-bit programs, but this Wine has no 32-bit loader (Debian's wine32:i386 package)"
+  fi
+}
+export GH_WIN32_SKIP
+GH_WIN32_SKIP=$(no_win32_run)
+
 # Under Wine in a private X server. Wine computes GDI line heights by its own rounding (Liberation Sans
 # at 16 px gives 17 where Arial on Windows gives 18), so the test pinned to Windows' metrics is left out.
 export GH_WINE_HOME="$root/build-win64/wine"
 xvfb-run -a -s "-screen 0 1024x768x24" bash -euo pipefail -c '
   # One server and its helper processes for the whole run, started apart from any test output pipe.
-  HOME=$GH_WINE_HOME WINEPREFIX=$GH_WINE_HOME/prefix /usr/lib/wine/wineserver64 -p 30 || true
+  mkdir -p "$GH_WINE_HOME/tmp"
+  TMPDIR=$GH_WINE_HOME/tmp HOME=$GH_WINE_HOME WINEPREFIX=$GH_WINE_HOME/prefix /usr/lib/wine/wineserver64 -p 30 || true
   scripts/wine-run.sh wineboot >/dev/null 2>&1 </dev/null || true
   # Wine shares one audio server between parallel tests; a test that lost its device gets one more try.
   ctest --test-dir build-win64 -j '"$jobs"' --timeout 180 --output-on-failure --repeat until-pass:2 \
     -E "^Text\.MeasuresAreStableForTheGamesStyles$" | tail -n 15
+  echo "== smoke test of the x86_64 build"
   bash tests/wine_smoke.sh build-win64/app/glimmerhold.exe build/data build-win64/smoke
-  HOME=$GH_WINE_HOME WINEPREFIX=$GH_WINE_HOME/prefix /usr/lib/wine/wineserver64 -k || true
+  if [ -z "$GH_WIN32_SKIP" ]; then
+    echo "== smoke test of the i686 release build"
+    GH_WINE_LOADER=/usr/lib/wine/wine bash tests/wine_smoke.sh build-win32/app/glimmerhold.exe build/data \
+      build-win32/smoke
+  fi
+  TMPDIR=$GH_WINE_HOME/tmp HOME=$GH_WINE_HOME WINEPREFIX=$GH_WINE_HOME/prefix /usr/lib/wine/wineserver64 -k || true
 '
 [ "$(data_sum)" = "$before" ] || { echo "the Windows tests changed build/data"; exit 1; }
 echo "build/data unchanged by the tests"
+if [ -n "$GH_WIN32_SKIP" ]; then
+  echo "NOT RUN: the i686 release executable (built and its headers checked only): $GH_WIN32_SKIP."
+  echo "The Windows tests and the smoke test ran the x86_64 build of the same code."
+else
+  echo "ran: the x86_64 tests and smoke test, and the i686 release executable's smoke test"
+fi
 echo "test-windows: $(( $(date +%s) - start )) s"

@@ -1,10 +1,13 @@
 #!/usr/bin/env bash
 # Cross-builds the JPEG library (from Debian's libjpeg-turbo source, unpacked by setup-windows.sh) and
 # GoogleTest (from Debian's googletest package) for one Windows target, once, into build-win-deps/TRIPLE.
-# Usage: windows-deps.sh TRIPLE   (i686-w64-mingw32 or x86_64-w64-mingw32)
+# Usage: windows-deps.sh TRIPLE [--no-tests]   (i686-w64-mingw32 or x86_64-w64-mingw32; --no-tests: the JPEG
+# library alone, for a build without tests)
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 triple=$1
+tests=1
+[ "${2:-}" = "--no-tests" ] && tests=0
 cache="$root/build-win-deps"
 prefix="$cache/$triple"
 toolchain="$root/cmake/toolchain-$triple.cmake"
@@ -22,7 +25,7 @@ if [ ! -f "$prefix/lib/pkgconfig/libjpeg.pc" ]; then
   cp "$w/libjpeg.a" "$prefix/lib/"
   [ -f "$prefix/lib/libjpeg.a" ] || { echo "libjpeg cross build failed, see $cache/work-jpeg-$triple.log"; exit 1; }
 fi
-if [ ! -f "$prefix/lib/libgtest.a" ]; then
+if [ $tests = 1 ] && [ ! -f "$prefix/lib/libgtest.a" ]; then
   cmake -S /usr/src/googletest -B "$cache/work/gtest-$triple" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
     -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$prefix" -DBUILD_GMOCK=ON -Dgtest_disable_pthreads=OFF \
     >"$cache/work-gtest-$triple.log"

@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # The Windows game under Wine in the current X display: waits for the game screen after the intro, clicks a
 # colour button and sees the board change, closes it with Alt+F4 and expects exit code 0 and "vrel.dat"
-# written. It runs in a scratch folder linked to the generated data, so DATA_DIR is never written.
+# written. The program sits in a scratch folder linked to the generated data, so DATA_DIR is never written,
+# and is started from an empty folder beside it, as a shortcut with another "Start in" does: it must find
+# its data and write its save beside itself, and leave the start folder empty.
 # Usage: wine_smoke.sh GAME.exe DATA_DIR OUT_DIR
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -11,8 +13,10 @@ out=$(mkdir -p "$3" && readlink -f "$3")
 run=$(mktemp -d)
 trap 'rm -rf "$run"' EXIT
 for f in clp wav music vrel.cfg help.dat; do ln -s "$data/$f" "$run/$f"; done
-cd "$run"
-"$root/scripts/wine-run.sh" "$game" >"$out/game.log" 2>&1 &
+cp "$game" "$run/"
+mkdir "$run/elsewhere"
+cd "$run/elsewhere"
+"$root/scripts/wine-run.sh" "$run/$(basename "$game")" >"$out/game.log" 2>&1 &
 pid=$!
 fail() {
   echo "wine smoke: $*"
@@ -30,6 +34,7 @@ done
 echo "window $wid at $X,$Y size ${WIDTH}x$HEIGHT"
 [ "$WIDTH" = 800 ] && [ "$HEIGHT" = 600 ] || fail "no game screen"
 sleep 1
+cd "$run"
 rm -f vrel.dat.before
 [ -f vrel.dat ] && cp vrel.dat vrel.dat.before
 import -window root "$out/before.png"
@@ -65,3 +70,4 @@ echo "exit code $rc"
 if [ -f vrel.dat.before ] && cmp -s vrel.dat vrel.dat.before; then echo "vrel.dat not rewritten"; exit 1; fi
 rm -f vrel.dat.before
 echo "vrel.dat written"
+[ -z "$(ls -A elsewhere)" ] || { echo "the start folder was written: $(ls -A elsewhere)"; exit 1; }

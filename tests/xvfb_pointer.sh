@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
 # The pointer as a player moves it with synthetic (XTEST) input in a real X server: the help's scroll thumb
-# drags its text, after full screen is entered and left a click still lands where it was aimed (the help
-# button opens the help), and the top strip drags the window three times running.
-# The screen is only a little larger than the window: without a window manager full screen keeps the
-# window's size while the picture is scaled to the screen, and the full-screen button must stay inside it.
+# drags its text; the full-screen button makes the window cover the screen, and a click on that button where
+# it is drawn there brings the 800 x 600 window back; a click after that still lands where it was aimed (the
+# help button opens the help); the top strip drags the window three times running. Then full screen is left
+# on at the close, and the next start comes up covering the screen with its button in reach the same way.
+# Without a window manager (the default) nobody carries out a full-screen request: the game must take the
+# screen itself.
 # Usage: xvfb_pointer.sh GAME DATA_DIR OUT_DIR [WINDOW_MANAGER]
 set -euo pipefail
 game=$(readlink -f "$1")
@@ -15,22 +17,59 @@ out=$(readlink -f "$out")
 run=$(mktemp -d)
 trap 'rm -rf "$run"' EXIT
 for f in clp wav music vrel.cfg help.dat; do ln -s "$data/$f" "$run/$f"; done
-export GAME="$game" OUT="$out" WM="$wm" SDL_AUDIODRIVER=dummy
+export GAME="$game" OUT="$out" WM="$wm" SDL_AUDIODRIVER=dummy SW=1280 SH=1024
+: >"$out/game.log"
 cd "$run"
-xvfb-run -a -s "-screen 0 850x638x24" bash -euo pipefail -c '
+xvfb-run -a -s "-screen 0 ${SW}x${SH}x24" bash -euo pipefail -c '
   if [ -n "$WM" ]; then "$WM" > "$OUT/wm.log" 2>&1 & sleep 1; fi
-  "$GAME" > "$OUT/game.log" 2>&1 &
-  pid=$!
   fail() { echo "$1"; kill $pid 2>/dev/null || true; exit 1; }
-  wid=$(timeout 20 xdotool search --sync --onlyvisible --name "^Glimmerhold$" | head -n 1)
-  [ -n "$wid" ] || fail "no window"
   geometry() { eval "$(xdotool getwindowgeometry --shell "$wid")"; }
-  for _ in $(seq 200); do
-    geometry
-    [ "$WIDTH" = 800 ] && [ "$HEIGHT" = 600 ] && break
-    sleep 0.1
-  done
-  [ "$WIDTH" = 800 ] && [ "$HEIGHT" = 600 ] || fail "no game screen"
+  # Waits until the window is at X,Y of size W x H (any place when X is "-"), up to 20 s.
+  wait_for() {
+    for _ in $(seq 200); do
+      geometry
+      if [ "$WIDTH" = "$3" ] && [ "$HEIGHT" = "$4" ] && { [ "$1" = - ] || { [ "$X" = "$1" ] && [ "$Y" = "$2" ]; }; }; then
+        return 0
+      fi
+      sleep 0.1
+    done
+    return 1
+  }
+  start() {
+    "$GAME" >> "$OUT/game.log" 2>&1 &
+    pid=$!
+    wid=$(timeout 20 xdotool search --sync --onlyvisible --name "^Glimmerhold$" | head -n 1)
+    [ -n "$wid" ] || fail "no window"
+  }
+  # Covering the screen, the 800 x 600 picture is scaled to fit and centred: a point of it on the screen.
+  scaled() {
+    if [ $((SW * 600)) -le $((SH * 800)) ]; then
+      w=$SW h=$((SW * 600 / 800))
+    else
+      w=$((SH * 800 / 600)) h=$SH
+    fi
+    sx=$(((SW - w) / 2 + $1 * w / 800)) sy=$(((SH - h) / 2 + $2 * h / 600))
+  }
+  # The full-screen button (731..755 x 9..31, below the strip) clicked where it is drawn in full screen,
+  # then the window must be 800 x 600 again.
+  leave_full_screen() {
+    scaled 735 20
+    xdotool mousemove $sx $sy click 1
+    wait_for - - 800 600 || fail "$1: the full-screen button where it is drawn did not bring the window back ($X,$Y ${WIDTH}x$HEIGHT)"
+    echo "$1: back in a window: $X,$Y ${WIDTH}x$HEIGHT"
+  }
+  close_game() {
+    xdotool windowfocus "$wid" 2>/dev/null || true
+    xdotool key --clearmodifiers alt+F4
+    for _ in $(seq 100); do kill -0 $pid 2>/dev/null || break; sleep 0.1; done
+    kill -0 $pid 2>/dev/null && fail "still running after Alt+F4"
+    rc=0; wait $pid || rc=$?
+    echo "exit code $rc"
+    [ $rc = 0 ] || exit $rc
+  }
+
+  start
+  wait_for - - 800 600 || fail "no game screen"
   sleep 1
   # Presses at (x, y) of the window, moves the pointer by (dx, dy) in two steps, releases. The second step
   # puts the pointer at the same place in the window as the first when a drag moves the window.
@@ -62,18 +101,16 @@ xvfb-run -a -s "-screen 0 850x638x24" bash -euo pipefail -c '
   xdotool key Escape
   sleep 1
 
-  # Full screen and back by its button (731..755 x 9..31, below the strip), then a click on the help button.
+  # Full screen by its button, and back by the same button where it is drawn now.
   geometry
   xdotool mousemove $((X + 735)) $((Y + 20)) click 1
-  sleep 1.5
-  geometry
+  wait_for 0 0 $SW $SH || fail "full screen does not cover the screen: $X,$Y ${WIDTH}x$HEIGHT"
   echo "full screen: $X,$Y ${WIDTH}x$HEIGHT"
+  sleep 0.5
   import -window root "$OUT/full_screen.png"
-  # The picture is scaled to the screen (850 / 800), whatever the window itself became.
-  xdotool mousemove $((X + 735 * 850 / 800)) $((Y + 20 * 850 / 800)) click 1
-  sleep 1.5
+  leave_full_screen "the button"
+  sleep 1
   geometry
-  echo "back in a window: $X,$Y ${WIDTH}x$HEIGHT"
   import -window root "$OUT/windowed.png"
   xdotool mousemove $((X + 687)) $((Y + 20)) click 1
   sleep 1.5
@@ -94,11 +131,16 @@ xvfb-run -a -s "-screen 0 850x638x24" bash -euo pipefail -c '
     [ "$X" = $((x0 + 60)) ] && [ "$Y" = $((y0 + 30)) ] || fail "the window did not follow the pointer"
   done
 
-  xdotool windowfocus "$wid" 2>/dev/null || true
-  xdotool key --clearmodifiers alt+F4
-  for _ in $(seq 100); do kill -0 $pid 2>/dev/null || break; sleep 0.1; done
-  kill -0 $pid 2>/dev/null && fail "still running after Alt+F4"
-  rc=0; wait $pid || rc=$?
-  echo "exit code $rc"
-  exit $rc
+  # Full screen left on at the close is saved; the next start comes up in it, with its button in reach.
+  geometry
+  xdotool mousemove $((X + 735)) $((Y + 20)) click 1
+  wait_for 0 0 $SW $SH || fail "full screen again: $X,$Y ${WIDTH}x$HEIGHT"
+  close_game
+  start
+  wait_for 0 0 $SW $SH || fail "the start with full screen saved does not cover the screen: $X,$Y ${WIDTH}x$HEIGHT"
+  echo "started in full screen: $X,$Y ${WIDTH}x$HEIGHT"
+  sleep 1
+  import -window root "$OUT/started_full_screen.png"
+  leave_full_screen "after the start"
+  close_game
 '

@@ -39,6 +39,14 @@ int64_t HeldBytes(const OBitmap& b) {
     return rows * b.Stride() + (d.mask ? int64_t{b.Width()} * b.Height() : 0);
 }
 
+// What a laid-out word keeps: itself, its owner's pointer and any text too long to sit inside the string.
+int64_t HeldBytes(const AScrollWord& w) {
+    const int64_t inside = std::string().capacity();
+    const int64_t text = static_cast<int64_t>(w.text.size());
+    return int64_t{sizeof(AScrollWord)} + int64_t{sizeof(std::unique_ptr<AScrollWord>)} +
+           (text > inside ? text + 1 : 0);
+}
+
 bool IsClipMode(int mode) {
     return mode == kAlignLeftClip || mode == kAlignRightClip;
 }
@@ -146,7 +154,7 @@ class AScrollText::Layout {
     void Run(std::string_view text) {
         const std::string src = t_.markup ? Prepass(text) : PlainPrepass(text);
         size_t pos = 0;
-        while (pos < src.size()) {
+        while (pos < src.size() && !t_.layoutCut_) {
             size_t lf = src.find('\n', pos);
             if (lf == std::string::npos) lf = src.size();
             const std::string_view para(src.data() + pos, lf - pos);
@@ -200,7 +208,7 @@ class AScrollText::Layout {
         align_ = 2;
         shorter_ = 0;
         indent_ = 0;
-        while (HasWords()) BuildLine();
+        while (HasWords() && !t_.layoutCut_) BuildLine();
         if (!t_.lines_.empty()) t_.lines_.back()->gap = Space(t_.style);
     }
 
@@ -211,7 +219,8 @@ class AScrollText::Layout {
         opened_ = false;
         closed_ = false;
         // A line takes at least one word whatever the room, so that every line makes progress.
-        while (HasWords() && (line_->words.empty() || IsClipMode(mode_) || canvas_ > lineWidth_))
+        while (HasWords() && !t_.layoutCut_ &&
+               (line_->words.empty() || IsClipMode(mode_) || canvas_ > lineWidth_))
             if (!Step(TakeWord())) break;
         if (!closed_) Close();
     }
@@ -289,6 +298,12 @@ class AScrollText::Layout {
         word->shadowStyle = t_.shadowStyle;
         word->shadow = t_.shadowOn;
         word->width = w;
+        const int64_t held = HeldBytes(*word) + (line_->words.empty() ? int64_t{sizeof(AScrollString)} : 0);
+        if (held > kMaxLayoutBytes - t_.layoutBytes_) {
+            t_.layoutCut_ = true;
+            return;
+        }
+        t_.layoutBytes_ += held;
         line_->words.push_back(std::move(word));
     }
 
@@ -320,12 +335,13 @@ class AScrollText::Layout {
             line_ = std::make_unique<AScrollString>();
             opened_ = false;
         }
+        closed_ = true;
         Place(kind, text, w);
+        if (line_->words.empty()) return;  // past the budget
         if (kind == AScrollWord::kPicture) lineHeight_ = std::max(lineHeight_, pictureHeight);
         if (lineHeight_ == 0) lineHeight_ = HeightOfW(saved_);
         Append(w, Space(saved_));
         lineHeight_ = HeightOfW(t_.style);
-        closed_ = true;
     }
 
     bool ApplyTag(const std::string& word, const std::string& lower) {
@@ -423,6 +439,7 @@ AScrollText::~AScrollText() {
 
 void AScrollText::SetText(std::string_view text, int mode, bool append) {
     if (!append) ClearLines();
+    layoutCut_ = false;
     if (text.empty() || text == " ") return;
     Layout(*this, mode).Run(text);
 }
@@ -450,6 +467,8 @@ void AScrollText::ClearPictures() {
 
 void AScrollText::ClearLines() {
     lines_.clear();
+    layoutBytes_ = 0;
+    layoutCut_ = false;
 }
 
 void AScrollText::Clear() {

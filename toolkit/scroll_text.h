@@ -68,6 +68,9 @@ class AScrollText : public OClip {
     static constexpr int kMaxShadowOffset = 64;
     // Pixel memory the pictures one text loads may hold together; past it a picture is a placeholder.
     static constexpr int64_t kMaxPictureBytes = int64_t{64} << 20;
+    // Memory the laid-out lines may hold (the game's own help holds well under 1 MB); the layout stops at the
+    // word that would pass it.
+    static constexpr int64_t kMaxLayoutBytes = int64_t{16} << 20;
 
     // A null style gives DefaultScrollTextStyle(). A non-empty text is laid out and drawn at once.
     AScrollText(const TTextStyle* style, int x, int y, int width, int height, std::string_view text = {},
@@ -91,6 +94,9 @@ class AScrollText : public OClip {
     OBitmap* Canvas() const { return canvas_; }
     const std::vector<std::unique_ptr<AScrollString>>& Lines() const { return lines_; }
     const std::map<std::string, OBitmap*>& Pictures() const { return pictures_; }
+    // What the lines hold, and whether the last SetText stopped at the budget (the lines before it stay).
+    int64_t LayoutBytes() const { return layoutBytes_; }
+    bool LayoutCut() const { return layoutCut_; }
     void SetRenderer(ATextRenderer* renderer) { renderer_ = renderer ? renderer : &DefaultTextRenderer(); }
 
     TTextStyle style;
@@ -113,5 +119,7 @@ class AScrollText : public OClip {
     std::vector<std::unique_ptr<OBitmap>> ownedPictures_;
     int64_t pictureBytes_ = 0;
     std::vector<std::unique_ptr<AScrollString>> lines_;
+    int64_t layoutBytes_ = 0;
+    bool layoutCut_ = false;
     ATextRenderer* renderer_ = nullptr;
 };

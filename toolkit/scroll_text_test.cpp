@@ -426,6 +426,48 @@ TEST_F(ScrollTextTest, LayoutEndsAndEveryLineHoldsAWord) {
     }
 }
 
+// What the lines hold is bounded: the layout stops at the word that would pass the budget, keeps the lines
+// before it (each holding a word), and the next text starts afresh.
+TEST_F(ScrollTextTest, LayoutStopsAtItsMemoryBudget) {
+    const size_t budget = static_cast<size_t>(AScrollText::kMaxLayoutBytes);
+    std::string shortWords;
+    while (shortWords.size() < budget / 40) shortWords += "ab cd ef gh\n";
+    struct Case {
+        const char* what;
+        std::string text;
+        int mode;
+        bool anyLines;
+    };
+    const Case cases[] = {
+        {"many short words", shortWords, kAlignJustify, true},
+        {"one word past the budget", std::string(budget + 1, 'w'), kAlignLeft, false},
+        {"a line that does not wrap", "a " + std::string(budget, 'w'), kAlignLeftClip, true},
+        {"words wider than the canvas", "x " + std::string(budget / 2, 'w') + " " + std::string(budget, 'v'),
+         kAlignCenter, true},
+    };
+    for (const Case& c : cases) {
+        auto t = Make(300);
+        t->SetText(c.text, c.mode, false);
+        EXPECT_TRUE(t->LayoutCut()) << c.what;
+        EXPECT_LE(t->LayoutBytes(), AScrollText::kMaxLayoutBytes) << c.what;
+        EXPECT_EQ(!t->Lines().empty(), c.anyLines) << c.what;
+        for (const auto& line : t->Lines()) EXPECT_FALSE(line->words.empty()) << c.what;
+        t->Render(0, false);
+        t->SetText("after that", kAlignJustify, false);
+        EXPECT_FALSE(t->LayoutCut()) << c.what;
+        EXPECT_EQ(Words(*t), (Lines{{"after", "that"}})) << c.what;
+    }
+    // Appending counts what the earlier calls left.
+    auto t = Make(300);
+    t->SetText(shortWords.substr(0, shortWords.size() / 2), kAlignJustify, false);
+    EXPECT_FALSE(t->LayoutCut());
+    const int64_t half = t->LayoutBytes();
+    EXPECT_GT(half, AScrollText::kMaxLayoutBytes / 4);
+    t->SetText(shortWords, kAlignJustify, true);
+    EXPECT_TRUE(t->LayoutCut());
+    EXPECT_LE(t->LayoutBytes(), AScrollText::kMaxLayoutBytes);
+}
+
 TEST_F(ScrollTextTest, ClipModeGapIsNeverNegative) {
     auto t = Make(50);
     auto pic = cliptest::Solid(40, 10, 0);

@@ -286,4 +286,32 @@ TEST_F(FileViewTest, EncipheredFileIgnoresLineFeedsAndRefusesAWrongKey) {
     EXPECT_EQ(Words(missing), (Lines{{"Invalid", "file"}}));
 }
 
+// A help text with no bound on size is refused whole: past the file budget before it is read, past the
+// layout budget once laid out; both loaders show the short failure text rather than part of it.
+TEST_F(FileViewTest, TextsPastTheBudgetShowInvalidFile) {
+    std::string words;  // ordinary words, five bytes each
+    while (words.size() <= AFileView::kMaxTextBytes) words += "word ";
+    std::string dense;  // within the file budget, but two bytes a word
+    while (dense.size() + 2 <= AFileView::kMaxTextBytes / 2) dense += "a ";
+    struct Case {
+        const char* what;
+        std::string text;
+    };
+    const Case cases[] = {
+        {"a file past the budget", words},
+        {"a file past the budget in one word", std::string(AFileView::kMaxTextBytes + 1, 'w')},
+        {"a layout past the budget", dense},
+    };
+    for (const Case& c : cases) {
+        const std::string enciphered = (dir / "help.dat").string(), plain = (dir / "help.txt").string();
+        ASSERT_TRUE(SaveEncryptedFile(enciphered, c.text, kHelpTextKey));
+        std::ofstream(plain, std::ios::binary) << c.text;
+        AFileView a(owner.get(), Params(), enciphered, kHelpTextKey);
+        EXPECT_EQ(Words(a), (Lines{{"Invalid", "file"}})) << c.what;
+        AFileView b(owner.get(), Params(), plain, std::nullopt);
+        EXPECT_EQ(Words(b), (Lines{{"Invalid", "file"}})) << c.what;
+        EXPECT_EQ(b.FileName(), plain);
+    }
+}
+
 }  // namespace

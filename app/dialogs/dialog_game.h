@@ -43,5 +43,7 @@ extern ADialogGame* gDialogGame;
 std::string TableIdOf(int gameKind, int level);
 // 1 to 12 for the four kinds and three levels.
 int GameNumberOf(int gameKind, int level);
-// Keeps the characters the name field lets through (32 to 127): a TAB, LF or CR would split a record line.
+// Keeps the characters the name field lets through (32 to 126): a TAB, LF or CR would split a record line.
 std::string FilterNameChars(std::string_view name);
+// Characters the game-over dialog's name field holds at most.
+inline constexpr int kNameFieldLength = 50;

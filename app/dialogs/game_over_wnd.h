@@ -20,7 +20,7 @@ class AGameOverWnd : public AFramedWnd {
     static constexpr int kOkPicture = 12;
     static constexpr int kFieldPicture = 30;
     static constexpr size_t kRecordedNameLength = 25;
-    static constexpr int kFieldMaxLength = 50;
+    static constexpr int kFieldMaxLength = kNameFieldLength;
     // The local date of a record; tests put a fixed one in.
     using Clock = std::function<std::tm()>;
 

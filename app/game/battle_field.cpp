@@ -41,8 +41,6 @@ std::string GameKindName(int kind, int level) {
 
 BattleField::BattleField(OWindow* window, int x, int y, int width, int height)
     : AGameWnd(window, x, y, width, height) {
-    GameKind = 0;
-    Level = 0;
     for (int subset = 1; subset <= kLevelCount; ++subset)
         for (int n = 1; n <= kCellPicturesPerLevel; ++n)
             cellPictures_.push_back(LoadPicture("clp/set01/subset%d/%03d.clp", subset, n));
@@ -53,6 +51,11 @@ BattleField::BattleField(OWindow* window, int x, int y, int width, int height)
         FatalExit("Error loading confiruration.\n Please reinstall.");
         return;  // only when a test's handler returns
     }
+    // Only now: started in a folder without the game's data, the game leaves nothing behind there.
+    ReadAndRewriteSettings();
+    // The first board is always of kind 0 at novice; the saved ones come back with Start.
+    GameKind = 0;
+    Level = 0;
     config_.ParseText(text.c_str());
     configLoaded_ = true;
     CreateBoard();

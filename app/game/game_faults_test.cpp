@@ -1,6 +1,6 @@
 // The whole program when the state document cannot be written: a full disk and a folder that cannot be
-// written into. Every save fails quietly, the game goes on, the file keeps the last document written, and
-// the next start brings that one back.
+// written into. The first save that fails is told once, the game goes on, the file keeps the last document
+// written, and the next start brings that one back.
 #include <signal.h>
 #include <sys/resource.h>
 #include <unistd.h>
@@ -71,7 +71,7 @@ class ReadOnlyFolder {
 
 class GameUnderFaults : public GameFlow, public ::testing::WithParamInterface<const char*> {};
 
-TEST_P(GameUnderFaults, SavesFailQuietlyTheGameGoesOnTheLastDocumentComesBack) {
+TEST_P(GameUnderFaults, SavesFailTheGameGoesOnTheLastDocumentComesBack) {
     Start();
     gGame->Autosave = true;
     PlayMoves(2);
@@ -83,13 +83,22 @@ TEST_P(GameUnderFaults, SavesFailQuietlyTheGameGoesOnTheLastDocumentComesBack) {
         std::optional<ReadOnlyFolder> folder;
         const bool ok = std::string(GetParam()) == "FullDisk" ? disk.emplace().ok : folder.emplace().ok;
         ASSERT_TRUE(ok) << "the fault could not be set up";
+        const size_t boxes = headless::MessageBoxes().size();
         EXPECT_FALSE(gGame->SaveSettings());            // as on clearing a score table
         EXPECT_FALSE(gGame->AGameWnd::SaveSettings());  // as on confirming the options
         const int moves = gGame->MovesMade();
         PlayMoves(moves + 4);
         EXPECT_TRUE(gGame->MovesMade() >= moves + 4 || gGame->Board()->IsGameOver());
-        EXPECT_EQ(Close(), 0);  // the shutdown's save fails too, unreported
+        EXPECT_EQ(Close(), 0);  // the shutdown's save fails too, told no more
         EXPECT_EQ(ReadBytes("vrel.dat"), before);
+        ASSERT_EQ(headless::MessageBoxes().size(), boxes + 1);
+        EXPECT_EQ(
+            headless::MessageBoxes().back().text,
+            "Your options and scores could not be saved: " +
+                std::make_error_code(std::string(GetParam()) == "FullDisk" ? std::errc::file_too_large
+                                                                           : std::errc::permission_denied)
+                    .message() +
+                ".");
         // Saves write under a name of their own each time: no temp file of any of them is left.
         for (const fs::directory_entry& e : fs::directory_iterator("."))
             EXPECT_NE(e.path().extension(), ".tmp") << e.path() << " left behind";
@@ -101,5 +110,24 @@ TEST_P(GameUnderFaults, SavesFailQuietlyTheGameGoesOnTheLastDocumentComesBack) {
 
 INSTANTIATE_TEST_SUITE_P(Faults, GameUnderFaults, ::testing::Values("FullDisk", "ReadOnlyFolder"),
                          [](const auto& info) { return std::string(info.param); });
+
+// A document that is a link into a folder that is gone: no save can land, and the player is told so once,
+// at the first save of the start, and plays on.
+TEST_F(GameFlow, ASaveThroughALinkIntoAMissingFolderIsToldOnce) {
+    fs::create_symlink("gone/vrel.dat", "vrel.dat");
+    const size_t boxes = headless::MessageBoxes().size();
+    Start();
+    ASSERT_EQ(headless::MessageBoxes().size(), boxes + 1);
+    EXPECT_EQ(headless::MessageBoxes().back().text,
+              "Your options and scores could not be saved: " +
+                  std::make_error_code(std::errc::no_such_file_or_directory).message() + ".");
+    PlayMoves(2);
+    EXPECT_GE(gGame->MovesMade(), 2);
+    EXPECT_FALSE(gGame->SaveSettings());
+    EXPECT_EQ(Close(), 0);
+    EXPECT_EQ(headless::MessageBoxes().size(), boxes + 1);
+    EXPECT_TRUE(fs::is_symlink(fs::symlink_status("vrel.dat")));
+    EXPECT_FALSE(fs::exists("gone"));
+}
 
 }  // namespace

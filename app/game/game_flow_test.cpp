@@ -1,6 +1,12 @@
 // Whole-program flows: the real main window, start-up and game screen on the headless back end, driven by
 // 30 ms ticks and injected input, in a temporary folder that links the generated game data.
+#include <fstream>
+#include <iterator>
+#include <map>
+
 #include "app/game/game_flow_fixture.h"
+#include "app/game/screenshot_testing.h"
+#include "toolkit/clip_num.h"
 #include "rules/model/random_source.h"
 
 namespace {
@@ -8,6 +14,11 @@ namespace {
 using gameflow::GameFlow;
 namespace fs = std::filesystem;
 using platform::EventType;
+
+std::string ReadBytes(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
 
 TEST_F(GameFlow, FirstStartWritesTheDefaults) {
     ASSERT_FALSE(fs::exists("vrel.dat"));
@@ -30,6 +41,50 @@ TEST_F(GameFlow, FirstStartWritesTheDefaults) {
     EXPECT_EQ(headless::Window().width, 800);
     EXPECT_EQ(Close(), 0);
     EXPECT_FALSE(StateDocument().GetString("gamestring", "").empty());
+}
+
+// Started in a folder without the game's configuration (another start folder): the message and exit code
+// 255, and the folder as it was, whatever state document lies there.
+TEST_F(GameFlow, AStartWithoutTheConfigurationWritesNothing) {
+    struct Case {
+        const char* name;
+        std::function<void()> prepare;
+    };
+    const Case cases[] = {
+        {"no state document", [] {}},
+        {"a state document of an earlier run", [this] { SeedStateDocument([](OConfig&) {}); }},
+        {"a damaged state document", [] { std::ofstream("vrel.dat", std::ios::binary) << "not a document"; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const char* f : {"vrel.dat", "vrel.dat.bad"}) fs::remove(f);
+        c.prepare();
+        fs::remove("vrel.cfg");
+        // Every entry with its bytes (links as their targets' names).
+        auto folder = [] {
+            std::map<std::string, std::string> entries;
+            for (const auto& e : fs::directory_iterator(".")) {
+                const std::string name = e.path().filename().string();
+                if (e.is_symlink())
+                    entries[name] = "-> " + fs::read_symlink(e.path()).string();
+                else
+                    entries[name] = ReadBytes(e.path());
+            }
+            return entries;
+        };
+        const auto before = folder();
+        std::string message;
+        int code = 0;
+        SetFatalHandler([&](const std::string& m, int exitCode) { message = m, code = exitCode; });
+        EXPECT_FALSE(gMainWindow.Create("Glimmerhold", "OMainWindow", 800, 600));
+        EXPECT_EQ(message, "Error loading confiruration.\n Please reinstall.");
+        EXPECT_EQ(code, 255);
+        EXPECT_EQ(folder(), before);
+        std::error_code ec;
+        fs::create_symlink(fs::path(GH_DATA_DIR) / "vrel.cfg", "vrel.cfg", ec);
+        if (ec) fs::copy(fs::path(GH_DATA_DIR) / "vrel.cfg", "vrel.cfg");
+        SetFatalHandler([](const std::string& m, int) { FAIL() << "fatal: " << m; });
+    }
 }
 
 TEST_F(GameFlow, AGamePlayedToItsEndAgainstTheComputer) {
@@ -88,6 +143,57 @@ TEST_F(GameFlow, AKeyEndsTheDemonstrationAndThePlayersBoardComesBack) {
     EXPECT_EQ(gGame->leftDemoLabel, nullptr);
     EXPECT_EQ(BoardText(), player);
     EXPECT_FALSE(gGame->Board()->IsComputer(0));
+}
+
+// Options and Pick game end the demonstration: the dialog opens over the player's game, whose counters the
+// window shows under it, and the demonstration's labels are gone.
+TEST_F(GameFlow, ADialogThatEndsTheDemonstrationOpensOverThePlayersGame) {
+    const struct {
+        const char* name;
+        OClipButton* AGameWnd::*button;
+        OEngine** dialog;
+    } cases[] = {
+        {"Options", &AGameWnd::optionsButton, &gOptionsWnd},
+        {"Pick game", &AGameWnd::pickGameButton, &gPickGameWnd},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Start();
+        PlayMoves(1);
+        Tick(200);
+        const std::string player = BoardText();
+        std::vector<int> counts;
+        for (int p = 0; p < 2; ++p) counts.push_back(gGame->Board()->model()->TerritorySize(p));
+        Click(gGame->demoButton);
+        ASSERT_TRUE(gGame->DemoMode);
+        // The demonstration's board has taken more ground than the player's game by now.
+        for (int t = 0; t < 3000 && gGame->Board()->model()->TerritorySize(0) <= counts[0] + 3; ++t) Tick();
+        ASSERT_GT(gGame->Board()->model()->TerritorySize(0), counts[0] + 3);
+        Tick(25);  // a blink shows the labels again
+        Click(gGame->*c.button);
+        ASSERT_EQ(gActiveScreen.current, *c.dialog);
+        EXPECT_FALSE(gGame->DemoMode);
+        EXPECT_EQ(gGame->leftDemoLabel, nullptr);
+        EXPECT_EQ(BoardText(), player);
+        const OEngine& dialog = **c.dialog;
+        for (int p = 0; p < 2; ++p) {
+            AClipNum* counter = gGame->Board()->scoreCounter(p);
+            ASSERT_NE(counter, nullptr);
+            ASSERT_FALSE(counter->digits.empty());
+            for (OClip* digit : counter->digits) {
+                // Beside the dialog, not under it.
+                ASSERT_TRUE(digit->x + digit->width <= dialog.x || digit->x >= dialog.x + dialog.width ||
+                            digit->y + digit->height <= dialog.y || digit->y >= dialog.y + dialog.height);
+                EXPECT_EQ(shot::PaintedShare(*gGame, *digit).Fraction(), 1.0) << "player " << p;
+            }
+        }
+        // What shows beside the dialog is the game screen as it now stands, the labels' place included.
+        EXPECT_EQ(shot::UncoveredShare(dialog).Fraction(), 1.0);
+        PressEsc();
+        ASSERT_EQ(gActiveScreen.current, gGame);
+        EXPECT_EQ(BoardText(), player);
+        Close();
+    }
 }
 
 TEST_F(GameFlow, StartsAtTheSameMomentWithOtherSystemClocksDealOtherBoards) {

@@ -35,6 +35,9 @@ AGameWnd::AGameWnd(OWindow* window, int x, int y, int width, int height)
     Skins = gDefaultSkins;
     GameKind = Level = Score = 0;
     Paused = false;
+}
+
+void AGameWnd::ReadAndRewriteSettings() {
     AGameWnd::LoadSettings(true);
     AGameWnd::SaveSettings();
 }
@@ -171,12 +174,14 @@ void AGameWnd::OnButtonClick(OClipControl* control) {
         else
             NewGame();
     } else if (control == optionsButton) {
+        EndDemoUnderDialog();
         ShowOptionsScreen();
     } else if (control == top10Button) {
         ShowTop10Screen();
     } else if (control == demoButton) {
         StartDemo(true);
     } else if (control == pickGameButton) {
+        EndDemoUnderDialog();
         ShowPickGameScreen();
     } else if (control == helpButton) {
         ShowHelpScreen();
@@ -265,6 +270,14 @@ void AGameWnd::StopDemo(bool restore) {
     leftDemoLabel = rightDemoLabel = nullptr;
     ApplySettings();
     ShowKindIndicator();
+}
+
+void AGameWnd::EndDemoUnderDialog() {
+    if (!DemoMode) return;
+    StopDemo(true);
+    // Painted now: a covered screen is not drawn again until the dialog closes, and the dialog's shadow
+    // is taken from this picture.
+    RedrawAll();
 }
 
 void AGameWnd::GameOver() {

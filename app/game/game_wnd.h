@@ -15,7 +15,7 @@ extern int gPendingGameKind;
 
 class AGameWnd : public OEngine, public ADialogGame {
   public:
-    // Reads and rewrites the state document (this class's own load and save, the board does not exist yet).
+    // Touches no file: the board screen first makes sure the game's data is there (ReadAndRewriteSettings).
     AGameWnd(OWindow* window, int x, int y, int width, int height);
     ~AGameWnd() override;
 
@@ -77,7 +77,11 @@ class AGameWnd : public OEngine, public ADialogGame {
     static constexpr int kBlinkMs = 600;
 
   protected:
+    // Reads and rewrites the state document with this class's own load and save (there is no board yet).
+    void ReadAndRewriteSettings();
     void ShowKindIndicator();
+    // Before a dialog that ends the demonstration opens: the game set aside comes back under it.
+    void EndDemoUnderDialog();
     bool dragging_ = false;
     int dragX_ = 0, dragY_ = 0;
     // Milliseconds gathered for the blink of the demo labels.

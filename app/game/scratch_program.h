@@ -2,6 +2,7 @@
 // The whole program's surroundings on the headless back end, for tests and benchmarks: a fresh virtual
 // clock, screen and audio, a scratch folder that links the generated game data (GH_DATA_DIR) as the current
 // directory, and the sound system and shared globals started as the entry starts them. Undone in reverse.
+#include <algorithm>
 #include <filesystem>
 #include <string>
 
@@ -31,7 +32,10 @@ class ScratchProgram {
         headless::SetForeground(true);
         gActiveScreen = {};
         gNewGameNeeded = 0;
-        dir_ = fs::temp_directory_path() / ("gh_" + name + "_" + std::to_string(::getpid()));
+        // One folder, not a nest: a parameterised test's name has a '/' in it.
+        std::string leaf = "gh_" + name + "_" + std::to_string(::getpid());
+        std::replace(leaf.begin(), leaf.end(), '/', '_');
+        dir_ = fs::temp_directory_path() / leaf;
         fs::remove_all(dir_);
         fs::create_directories(dir_);
         const fs::path data = GH_DATA_DIR;

@@ -5,20 +5,7 @@
 
 #include "engine/cipher/crc32.h"
 #include "engine/file/replace_file.h"
-#include "platform/file_sync.h"
-
-namespace {
-
-// Documents and help texts are a few kilobytes; anything this large is not one of ours.
-constexpr size_t kMaxFileBytes = size_t{64} << 20;
-constexpr size_t kReadChunk = 10240;
-
-struct FileCloser {
-    void operator()(std::FILE* f) const { std::fclose(f); }
-};
-using File = std::unique_ptr<std::FILE, FileCloser>;
-
-}  // namespace
+#include "platform/file_read.h"
 
 std::vector<uint8_t> EncodeEncryptedFile(std::string_view data, const DesKey& key,
                                          const FillerSource& filler) {
@@ -43,26 +30,35 @@ bool DecodeEncryptedFile(std::span<const uint8_t> file, const DesKey& key, std::
     return true;
 }
 
-bool LoadEncryptedFile(const std::filesystem::path& path, std::string& out, const DesKey& key) {
+bool LoadEncryptedFile(const std::filesystem::path& path, std::string& out, const DesKey& key,
+                       size_t maxFileBytes) {
     // Anything but a regular file (a FIFO would block the read for ever) is no document of ours.
-    const File f{platform::OpenRegularFile(path)};
-    if (!f) return false;
     std::vector<uint8_t> bytes;
-    while (true) {
-        const size_t old = bytes.size();
-        bytes.resize(old + kReadChunk);
-        const size_t got = std::fread(bytes.data() + old, 1, kReadChunk, f.get());
-        bytes.resize(old + got);
-        if (got < kReadChunk) break;
-        if (bytes.size() > kMaxFileBytes) return false;
-    }
-    if (std::ferror(f.get())) return false;
+    if (!platform::ReadRegularFile(path, maxFileBytes, bytes)) return false;
     return DecodeEncryptedFile(bytes, key, out);
 }
 
+namespace {
+
+bool SaveEncrypted(const std::filesystem::path& path, std::string_view data, const DesKey& key,
+                   const FillerSource& filler, std::error_code& error) {
+    // Never write what the load would refuse: the old file stays instead.
+    if (CipherLength(data.size()) + 4 > kMaxEncipheredFileBytes) {
+        error = std::make_error_code(std::errc::file_too_large);
+        return false;
+    }
+    return ReplaceFile(path, EncodeEncryptedFile(data, key, filler), error);
+}
+
+}  // namespace
+
 bool SaveEncryptedFile(const std::filesystem::path& path, std::string_view data, const DesKey& key,
                        const FillerSource& filler) {
-    // Never write what the load would refuse: the old file stays instead.
-    if (CipherLength(data.size()) + 4 > kMaxFileBytes) return false;
-    return ReplaceFile(path, EncodeEncryptedFile(data, key, filler));
+    std::error_code error;
+    return SaveEncrypted(path, data, key, filler, error);
+}
+
+bool SaveEncryptedFile(const std::filesystem::path& path, std::string_view data, const DesKey& key,
+                       std::error_code& error) {
+    return SaveEncrypted(path, data, key, DefaultFiller, error);
 }

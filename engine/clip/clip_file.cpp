@@ -13,6 +13,7 @@
 #include "engine/clip/clip_format.h"
 #include "engine/graphics/dib_section.h"
 #include "engine/graphics/jpeg.h"
+#include "platform/file_read.h"
 
 namespace {
 
@@ -132,13 +133,8 @@ bool OClip::LoadFromFile(const char* path) {
     Clear();
     section = nullptr;
     if (!path) return false;
-    std::unique_ptr<FILE, int (*)(FILE*)> f(std::fopen(path, "rb"), &std::fclose);
-    if (!f) return false;
-    if (std::fseek(f.get(), 0, SEEK_END) != 0) return false;
-    const long size = std::ftell(f.get());
-    if (size < 0 || size > kMaxFileBytes || std::fseek(f.get(), 0, SEEK_SET) != 0) return false;
-    std::vector<uint8_t> bytes(static_cast<size_t>(size));
-    if (size > 0 && std::fread(bytes.data(), 1, bytes.size(), f.get()) != bytes.size()) return false;
+    std::vector<uint8_t> bytes;
+    if (!platform::ReadRegularFile(path, kMaxFileBytes, bytes)) return false;
     return LoadFromMemory(bytes.data(), bytes.size());
 }
 

@@ -13,9 +13,10 @@ class OClipEdit : public OClipButton {
     // Pixel width of a text in a style; tests put a fixed-width one in. -1 when it cannot be measured.
     using TextMeasurer = std::function<int(const TTextStyle& style, std::string_view text)>;
     static void SetTextMeasurer(TextMeasurer m);
-    // The characters typing can insert: 32 to 127. Characters are signed, so everything from 128 up is
-    // negative and dropped with the controls. Stored names pass the same test.
-    static bool AcceptsChar(signed char ch) { return ch >= 32; }
+    // The characters typing can insert: 32 to 126. Characters are signed, so everything from 128 up is
+    // negative and dropped with the controls, DEL among them (Ctrl+Backspace types it on Windows, and it
+    // shows as nothing). Stored names pass the same test.
+    static bool AcceptsChar(signed char ch) { return ch >= 32 && ch != 127; }
 
     OClipEdit();
     OClipEdit(const OClipEdit&) = delete;

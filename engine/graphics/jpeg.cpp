@@ -15,6 +15,7 @@
 // clang-format on
 
 #include "engine/graphics/bitmap.h"
+#include "platform/file_read.h"
 
 namespace {
 
@@ -261,12 +262,10 @@ bool LoadJpegMemory(OBitmap& bitmap, const uint8_t* block, size_t length) {
 }
 
 bool LoadJpegFile(OBitmap& bitmap, const std::string& path) {
-    std::FILE* f = std::fopen(path.c_str(), "rb");
+    const platform::UniqueFile f{platform::OpenRegularFile(path)};
     if (!f) return false;
     Decoder d{};
-    const bool ok = Decode(&d, &bitmap, f, nullptr, 0);
-    std::fclose(f);
-    return ok;
+    return Decode(&d, &bitmap, f.get(), nullptr, 0);
 }
 
 bool LoadEncipheredJpeg(OBitmap& bitmap, const uint8_t* stored, size_t storedLength, size_t plainLength,

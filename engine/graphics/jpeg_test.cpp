@@ -7,6 +7,8 @@
 #include <fstream>
 #include <functional>
 #include <random>
+#include <string>
+#include <system_error>
 
 #include "engine/cipher/keys.h"
 #include "engine/graphics/bitmap.h"
@@ -70,12 +72,26 @@ void SetDeclaredSize(Bytes& jpeg, int w, int h) {
     FAIL() << "no SOF0 marker";
 }
 
-std::filesystem::path TempFile(const std::string& name, const Bytes& bytes) {
-    const auto path = std::filesystem::path(testing::TempDir()) / ("gh_jpeg_" + name);
-    std::ofstream(path, std::ios::binary)
-        .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
-    return path;
-}
+// A file of these bytes for as long as the object lives; a random part keeps parallel runs apart.
+class TempFile {
+  public:
+    TempFile(const std::string& name, const Bytes& bytes)
+        : path_(std::filesystem::path(testing::TempDir()) /
+                ("gh_jpeg_" + std::to_string(std::random_device{}()) + "_" + name)) {
+        std::ofstream(path_, std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+    }
+    ~TempFile() {
+        std::error_code ec;
+        std::filesystem::remove(path_, ec);
+    }
+    TempFile(const TempFile&) = delete;
+    TempFile& operator=(const TempFile&) = delete;
+    std::string string() const { return path_.string(); }
+
+  private:
+    std::filesystem::path path_;
+};
 
 TEST(JpegSource, FillSequence) {
     Bytes block(4100);

@@ -1,7 +1,8 @@
 #include "engine/sound/music.h"
 
 #include <ctime>
-#include <fstream>
+
+#include "platform/file_read.h"
 
 OMusic gMusic;
 
@@ -139,7 +140,7 @@ void OMusic::RemoveTrack(int index) {
 }
 
 bool OMusic::AddTrack(int index, const std::string& path) {
-    if (!std::ifstream(path, std::ios::binary)) return false;
+    if (!platform::IsReadableRegularFile(path)) return false;
     if (!IsRunning()) return false;
     const uint64_t ticket = ++nextTicket_;
     Send({MusicCommandKind::Add, index, path, ticket});

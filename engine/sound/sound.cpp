@@ -1,7 +1,6 @@
 #include "engine/sound/sound.h"
 
-#include <filesystem>
-#include <fstream>
+#include "platform/file_read.h"
 
 OSound gSound;
 
@@ -51,13 +50,8 @@ std::unique_ptr<OSoundData> OSound::NewSoundData(const WavImage& image) {
 
 bool OSound::LoadSound(int id, const std::string& path) {
     UnloadSound(id);
-    std::error_code ec;
-    const auto size = std::filesystem::file_size(path, ec);
-    if (ec || size > kMaxFileBytes) return false;
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    auto bytes = std::make_shared<std::vector<uint8_t>>(static_cast<size_t>(size));
-    if (!in.read(reinterpret_cast<char*>(bytes->data()), static_cast<std::streamsize>(size))) return false;
+    auto bytes = std::make_shared<std::vector<uint8_t>>();
+    if (!platform::ReadRegularFile(path, kMaxFileBytes, *bytes)) return false;
     WavInfoStruct& info = sounds[id];
     info.path = path;
     info.image = std::move(bytes);

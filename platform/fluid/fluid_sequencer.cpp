@@ -5,11 +5,11 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <mutex>
 #include <type_traits>
 #include <vector>
+
+#include "platform/file_read.h"
 
 namespace audio {
 namespace {
@@ -17,14 +17,8 @@ namespace {
 // Standard MIDI files bigger than this are refused rather than read whole.
 constexpr std::uintmax_t kMaxMidiBytes = 16u << 20;
 
-bool ReadMidi(const std::string& path, std::vector<char>& data) {
-    std::error_code ec;
-    const auto size = std::filesystem::file_size(path, ec);
-    if (ec || size < 14 || size > kMaxMidiBytes) return false;
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    data.resize(static_cast<size_t>(size));
-    if (!in.read(data.data(), static_cast<std::streamsize>(size))) return false;
+bool ReadMidi(const std::string& path, std::vector<uint8_t>& data) {
+    if (!platform::ReadRegularFile(path, kMaxMidiBytes, data) || data.size() < 14) return false;
     return data[0] == 'M' && data[1] == 'T' && data[2] == 'h' && data[3] == 'd';
 }
 
@@ -123,12 +117,13 @@ class FluidSequencer final : public platform::Sequencer {
     bool Open(const std::string& path) override {
         Close(true);
         if (!synth_) return false;
-        std::vector<char> data;
+        std::vector<uint8_t> data;
         if (!ReadMidi(path, data)) return false;
         // Loaded on first use, on the caller's thread, while nothing renders the synthesizer.
         if (!fontTried_) {
             fontTried_ = true;
-            if (!soundFont_.empty() && std::filesystem::exists(soundFont_))
+            // The synthesizer opens the file itself, and would wait on a FIFO.
+            if (!soundFont_.empty() && platform::IsReadableRegularFile(soundFont_))
                 F().fluid_synth_sfload(synth_, soundFont_.c_str(), 1);
         }
         fluid_player_t* player = F().new_fluid_player(synth_);

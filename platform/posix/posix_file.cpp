@@ -12,8 +12,9 @@ bool SyncFile(std::FILE* file) {
 }
 
 std::FILE* OpenRegularFile(const std::filesystem::path& path) {
-    // Without O_NONBLOCK the open of a FIFO waits for a writer that never comes.
-    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    // Without O_NONBLOCK the open of a FIFO waits for a writer that never comes; a terminal named here must
+    // not become the game's.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0) return nullptr;
     struct stat st {};
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {

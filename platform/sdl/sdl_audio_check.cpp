@@ -8,10 +8,10 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <thread>
 
 #include "platform/audio_test_util.h"
+#include "platform/file_read.h"
 #include "platform/fluid/fluid_sequencer.h"
 #include "platform/mixer.h"
 #include "platform/sequencer.h"
@@ -22,8 +22,8 @@ namespace {
 using namespace std::chrono_literals;
 
 std::vector<float> ReadFloats(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::vector<uint8_t> bytes;
+    platform::ReadRegularFile(path, size_t{1} << 30, bytes);
     std::vector<float> out(bytes.size() / sizeof(float));
     std::memcpy(out.data(), bytes.data(), out.size() * sizeof(float));
     return out;

@@ -22,6 +22,7 @@
 #include "platform/sdl/close_signals.h"
 #include "platform/sdl/x11_errors.h"
 #include "platform/sdl/x11_pointer.h"
+#include "platform/sdl/x11_screen.h"
 #include "platform/sdl/x11_wait.h"
 #include "platform/window.h"
 
@@ -197,6 +198,7 @@ class SdlWindow final : public Window {
             SDL_DestroyWindow(win_);
         }
         stage_ = nullptr, win_ = nullptr;
+        heldDisplay_ = false;
         if (B().window == this) B().window = nullptr;
     }
 
@@ -214,11 +216,17 @@ class SdlWindow final : public Window {
 
     void SetGeometry(int x, int y, int w, int h) override {
         if (!win_) return;
+        if (w > 0 && h > 0 && (w != width_ || h != height_)) {
+            width_ = w, height_ = h;
+            MakeFramebuffer();
+        }
+        // Holding the display ourselves, the window keeps it: the place is where leaving goes back to.
+        if (heldDisplay_) {
+            heldX_ = x, heldY_ = y;
+            MarkDirty();
+            return;
+        }
         if (w > 0 && h > 0) {
-            if (w != width_ || h != height_) {
-                width_ = w, height_ = h;
-                MakeFramebuffer();
-            }
             // Compared with the window's own size, not ours: leaving full screen without a window manager
             // can leave the window at the desktop's size while we still hold the old one.
             int ww = 0, wh = 0;
@@ -317,28 +325,38 @@ class SdlWindow final : public Window {
         return true;
     }
 
+    // Whatever did it, full screen counts only once the window really covers the display; where the system
+    // did not do it, the window takes the display itself, and where that fails too it stays as it was, so
+    // that the full-screen button is always in reach.
     bool EnterFullScreen() override {
         if (!win_) return false;
-        SDL_DisplayMode want{SDL_PIXELFORMAT_UNKNOWN, 800, 600, 0, nullptr}, got;
-        const int display = std::max(SDL_GetWindowDisplayIndex(win_), 0);
-        if (SDL_GetClosestDisplayMode(display, &want, &got) && got.w == 800 && got.h == 600 &&
-            SDL_SetWindowDisplayMode(win_, &got) == 0 &&
-            SDL_SetWindowFullscreen(win_, SDL_WINDOW_FULLSCREEN) == 0) {
+        if (heldDisplay_) return true;
+        int x = 0, y = 0, w = 0, h = 0;
+        SDL_GetWindowPosition(win_, &x, &y);
+        SDL_GetWindowSize(win_, &w, &h);
+        // Without a window manager nobody carries out the system's full screen (SDL reports success all the
+        // same), and waiting to see it would only stall the click.
+        const bool managed = sdl::WindowManagerRuns(win_);
+        if (managed && SystemFullScreen()) {
             MarkDirty();
             return true;
         }
-        // The display has no 800x600 mode: fill the desktop, scaled (Present letterboxes).
-        if (SDL_SetWindowFullscreen(win_, SDL_WINDOW_FULLSCREEN_DESKTOP) == 0) {
-            MarkDirty();
-            return true;
-        }
-        SDL_SetWindowFullscreen(win_, 0);
+        if (HoldDisplay(managed)) return true;
+        SDL_SetWindowSize(win_, w, h);
+        SDL_SetWindowPosition(win_, x, y);
+        MarkDirty();
         return false;
     }
 
     void LeaveFullScreen() override {
         if (!win_) return;
-        SDL_SetWindowFullscreen(win_, 0);
+        if (heldDisplay_) {
+            heldDisplay_ = false;
+            SDL_SetWindowSize(win_, width_, height_);
+            SDL_SetWindowPosition(win_, heldX_, heldY_);
+        } else {
+            SDL_SetWindowFullscreen(win_, 0);
+        }
         MarkDirty();
     }
 
@@ -396,6 +414,56 @@ class SdlWindow final : public Window {
     int Height() const { return height_; }
 
   private:
+    static constexpr Uint32 kWindowManagerWaitMs = 1000;
+
+    int DisplayIndex() const { return std::max(SDL_GetWindowDisplayIndex(win_), 0); }
+
+    // The exclusive 800x600 mode where the display has it, else the desktop filled (Present scales).
+    bool SystemFullScreen() {
+        SDL_DisplayMode want{SDL_PIXELFORMAT_UNKNOWN, 800, 600, 0, nullptr}, got;
+        if (SDL_GetClosestDisplayMode(DisplayIndex(), &want, &got) && got.w == 800 && got.h == 600 &&
+            SDL_SetWindowDisplayMode(win_, &got) == 0 && TakesEffect(SDL_WINDOW_FULLSCREEN))
+            return true;
+        return TakesEffect(SDL_WINDOW_FULLSCREEN_DESKTOP);
+    }
+
+    bool TakesEffect(Uint32 mode) {
+        if (SDL_SetWindowFullscreen(win_, mode) == 0 && CoversDisplay(kWindowManagerWaitMs)) return true;
+        SDL_SetWindowFullscreen(win_, 0);
+        return false;
+    }
+
+    // The window moved to the display's origin and sized to it, the picture scaled into it.
+    bool HoldDisplay(bool managed) {
+        SDL_Rect bounds;
+        if (SDL_GetDisplayBounds(DisplayIndex(), &bounds) != 0) return false;
+        SDL_GetWindowPosition(win_, &heldX_, &heldY_);
+        SDL_SetWindowPosition(win_, bounds.x, bounds.y);
+        SDL_SetWindowSize(win_, bounds.w, bounds.h);
+        SDL_RaiseWindow(win_);
+        if (!CoversDisplay(managed ? kWindowManagerWaitMs : 0)) return false;
+        heldDisplay_ = true;
+        MarkDirty();
+        return true;
+    }
+
+    // Whether the window covers its display, asked of the window system until waitMs have passed (a window
+    // manager answers a request in its own time). Where the window system cannot be asked, SDL's word holds.
+    bool CoversDisplay(Uint32 waitMs) {
+        SDL_Rect want;
+        if (SDL_GetDisplayBounds(DisplayIndex(), &want) != 0) return false;
+        const Uint32 start = SDL_GetTicks();
+        for (;;) {
+            SDL_Rect got;
+            if (!sdl::RealWindowRect(win_, got)) return true;
+            if (got.x <= want.x && got.y <= want.y && got.x + got.w >= want.x + want.w &&
+                got.y + got.h >= want.y + want.h)
+                return true;
+            if (SDL_GetTicks() - start >= waitMs) return false;
+            SDL_Delay(10);
+        }
+    }
+
     bool MakeFramebuffer() {
         std::vector<uint8_t> next(static_cast<size_t>(width_) * height_ * 3);
         for (size_t i = 0; i < next.size(); i += 3) {
@@ -472,6 +540,10 @@ class SdlWindow final : public Window {
     uint32_t background_ = 0;
     Box dirty_;
     bool pointerKnown_ = false, screenPointer_ = false;
+    // The window holds the display by its own size and place (full screen where the system did not do it);
+    // heldX_, heldY_ is the place to go back to.
+    bool heldDisplay_ = false;
+    int heldX_ = 0, heldY_ = 0;
     int pointerX_ = 0, pointerY_ = 0;
 };
 

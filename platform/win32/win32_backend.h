@@ -7,6 +7,7 @@
 // Our DrawText, not the user32 macro.
 #undef DrawText
 
+#include <filesystem>
 #include <optional>
 #include <string>
 
@@ -29,5 +30,11 @@ bool IsWebAddress(const std::string& url);
 // change the command (a double quote, a control character) or is empty.
 constexpr const char* kMusicAlias = "OMusic_Bkground_Music";
 std::optional<std::string> MciOpenCommand(const std::string& path);
+
+// The folder of the running program's executable; empty when the system does not tell it.
+std::filesystem::path ProgramFolder();
+// A shortcut's "Start in" or a shell elsewhere may start the program in any folder: when the current one
+// holds no regular file named marker, the program's folder becomes current. True when it did.
+bool UseProgramFolderWithout(const char* marker);
 
 }  // namespace win32

@@ -4,6 +4,9 @@
 
 #include <algorithm>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <string>
 #include <vector>
 
 #include "platform/audio_mix.h"
@@ -35,6 +38,29 @@ TEST(Win32Strings, OnlyWebAddressesReachTheShell) {
     };
     for (const auto& [url, ok] : cases) EXPECT_EQ(win32::IsWebAddress(url), ok) << url;
     EXPECT_FALSE(win32::IsWebAddress(std::string("http://a\0.exe", 13)));
+}
+
+// Started in a folder without the game's data (a shortcut's "Start in"), the program moves to its own; a
+// folder that has the data stays current.
+TEST(Win32StartFolder, TheProgramsFolderOnlyWhenTheCurrentOneLacksTheMarker) {
+    namespace fs = std::filesystem;
+    const fs::path program = win32::ProgramFolder();
+    ASSERT_FALSE(program.empty());
+    const fs::path old = fs::current_path();
+    const fs::path elsewhere =
+        fs::temp_directory_path() / ("gh_start_folder_" + std::to_string(GetCurrentProcessId()));
+    fs::remove_all(elsewhere);
+    fs::create_directories(elsewhere / "folder.cfg");
+    fs::current_path(elsewhere);
+    // A folder of that name is not the file.
+    EXPECT_TRUE(win32::UseProgramFolderWithout("folder.cfg"));
+    EXPECT_TRUE(fs::equivalent(fs::current_path(), program));
+    std::ofstream(elsewhere / "marker.cfg") << "x";
+    fs::current_path(elsewhere);
+    EXPECT_FALSE(win32::UseProgramFolderWithout("marker.cfg"));
+    EXPECT_TRUE(fs::equivalent(fs::current_path(), elsewhere));
+    fs::current_path(old);
+    fs::remove_all(elsewhere);
 }
 
 TEST(Win32Strings, MciOpenCommandKeepsThePathData) {

@@ -15,8 +15,8 @@ std::string SectionName(GameKind kind, int level) {
 
 std::string ValidateBoardShape(const BoardConfig& c, GameKind kind) {
     if (c.colors < 3 || c.colors > kButtonPictures) return "the colour count must be between 3 and 6";
-    if (c.width < 2 || c.height < 1 || c.width > kMaxSide || c.height > kMaxSide)
-        return "the board width and height must be positive";
+    if (c.width > kMaxSide || c.height > kMaxSide) return "the board width or height is out of range";
+    if (c.width < 2 || c.height < 1) return "the board width and height must be positive";
     if (c.width < c.height / 2 + 1) return "the board is too narrow for its height";
     if (c.width * c.height > kMaxCells) return "the board has too many cells";
     if (!std::isfinite(c.gridWidth) || !std::isfinite(c.gridHeight) || c.gridWidth <= 0 || c.gridHeight <= 0)

@@ -57,6 +57,41 @@ TEST(BoardModel, CaptureThroughPlayColor) {
     EXPECT_EQ(saved.ColourAt(0), 3);
 }
 
+// After the move's floods exactly the new territory (with its captures) is marked, and once the flips are
+// done every cell of it shows the territory look.
+TEST(BoardModel, MoveMarksAndDressesTheWholeNewTerritory) {
+    struct Case {
+        const char* what;
+        std::vector<std::vector<int>> rows;
+        int colour;
+        std::vector<int> territory;
+    } cases[] = {
+        {"pocket {0, 1} captured",
+         {{3, 4, 2}, {2, 2, 2, 5}, {0, 5, 4, 3, 1}, {3, 4, 5, 3}, {4, 5, 4}},
+         2,
+         {0, 1, 2, 5, 6, 7, 10}},
+        // 13 touches the old territory {10, 11, 12} but not its start cell.
+        {"region away from the start cell",
+         {{3, 4, 3}, {4, 3, 4, 5}, {0, 0, 0, 2, 1}, {3, 4, 5, 3}, {4, 5, 4}},
+         2,
+         {10, 11, 12, 13}},
+    };
+    for (const Case& c : cases) {
+        LcgRandomSource random(1);
+        BoardModel board(SmallConfig(5, 5), random);
+        testing::SetColours(board, Field5(c.rows));
+        board.SetComputer(1, false);
+        board.PlayColor(c.colour);
+        std::vector<int> marked;
+        for (int i = 0; i < 25; ++i)
+            if (board.HasCell(i) && board.cells()[i].mark) marked.push_back(i);
+        EXPECT_EQ(marked, c.territory) << c.what;
+        RunMove(board);
+        EXPECT_EQ(board.TerritorySize(0), static_cast<int>(c.territory.size())) << c.what;
+        for (int i : c.territory) EXPECT_EQ(board.cells()[i].picture, c.colour + 7) << c.what << " " << i;
+    }
+}
+
 TEST(BoardModel, PlayColorSoundsAndRefusal) {
     LcgRandomSource random(2);
     BoardModel board(SmallConfig(5, 5), random);
@@ -263,6 +298,23 @@ TEST(BoardConfig, Validation) {
         BoardConfig config = testing::LevelConfig(2, c.kind);
         c.change(config);
         EXPECT_NE(ValidateBoardConfig(config, c.kind), "") << c.what;
+    }
+    // What the configuration error names.
+    struct Message {
+        const char* what;
+        int width, height;
+        const char* message;
+    } messages[] = {
+        {"width 2e9", 2000000000, 19, "the board width or height is out of range"},
+        {"height 2e9", 19, 2000000000, "the board width or height is out of range"},
+        {"width 0", 0, 19, "the board width and height must be positive"},
+        {"height -5", 19, -5, "the board width and height must be positive"},
+    };
+    for (const Message& m : messages) {
+        BoardConfig config = testing::LevelConfig(2, GameKind::Plain);
+        config.width = m.width;
+        config.height = m.height;
+        EXPECT_EQ(ValidateBoardConfig(config, GameKind::Plain), m.message) << m.what;
     }
     EXPECT_THROW({ BoardModel b(SmallConfig(0, 5), StdRandomSource::Instance()); }, std::invalid_argument);
     EXPECT_EQ(SectionName(GameKind::GrowingIslands, 1), "honeycombdx_expert");

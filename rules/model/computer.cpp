@@ -176,7 +176,9 @@ void ComputerPlayer::Absorb(const Node& from, int c, Node& to) {
 
 int64_t ComputerPlayer::SearchNode(int level, int c, int depth) {
     const Node& from = levels_[level];
-    if (depth <= 1) {
+    // level + depth never passes kMaxDepth; the second test says so where the compiler can see it, so that
+    // levels_[level + 1] below is plainly in range.
+    if (depth <= 1 || level >= kMaxDepth) {
         int64_t value = from.value;
         if (c < 0 || c >= colours_) return value;
         const Word* mask = &colourMask_[static_cast<size_t>(c) * words_];

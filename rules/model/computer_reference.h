@@ -90,6 +90,59 @@ inline std::vector<Position> SelfPlayPositions(const BoardConfig& config, uint32
     return positions;
 }
 
+// Positions built to be slow for the search: the mover's territory a random tree one cell wide, one cell
+// short of the depth-4 limit (T2), the opponent's a single cell, and every other cell coloured apart from the
+// cells already coloured next to it, so that nearly each is its own one-cell region. The frontier of such a
+// territory is as long as a territory can have and every follow-up finds a new region at each frontier cell.
+inline Position ConstructedHardPosition(const HexGeometry& g, int colours, uint32_t seed) {
+    LcgRandomSource random(seed);
+    Position p;
+    p.player = static_cast<int>(seed % 2);
+    p.thresholds = Thresholds::For(g.CellCount());
+    const int own = g.ZoneCell(p.player), opp = g.ZoneCell(1 - p.player);
+    const int ownColour = random.Draw(colours);
+    const int oppColour = (ownColour + 1 + random.Draw(colours - 1)) % colours;
+    p.cells.assign(g.size(), kNoCell);
+    std::vector<int> colour(g.size(), kNoCell);
+    colour[own] = ownColour;
+    colour[opp] = oppColour;
+    std::vector<int> tree{own};
+    auto touchesTree = [&](int i) {
+        int n = 0;
+        for (int nb : g.Neighbours(i)) n += nb >= 0 && colour[nb] == ownColour;
+        return n;
+    };
+    const int target = std::max(1, p.thresholds.t2 - 1);
+    for (int tries = 0; static_cast<int>(tree.size()) < target && tries < 200 * g.size(); ++tries) {
+        // Mostly from the newest cells, so the branches run long and thin.
+        const int from = tree[tree.size() - 1 - random.Draw(std::min<int>(static_cast<int>(tree.size()), 8))];
+        const int n = g.Neighbours(from)[random.Draw(6)];
+        if (n < 0 || colour[n] != kNoCell || touchesTree(n) != 1) continue;
+        bool nextToOpp = false;
+        for (int nb : g.Neighbours(n)) nextToOpp |= nb == opp;
+        if (nextToOpp) continue;
+        colour[n] = ownColour;
+        tree.push_back(n);
+    }
+    for (int i = 0; i < g.size(); ++i) {
+        if (!g.InHexagon(i) || colour[i] != kNoCell) continue;
+        std::vector<int> allowed;
+        for (int c = 0; c < colours; ++c) {
+            bool used = false;
+            for (int nb : g.Neighbours(i)) used |= nb >= 0 && colour[nb] == c;
+            if (!used) allowed.push_back(c);
+        }
+        // With no colour left apart the cell joins a neighbour of another colour than the territory's.
+        if (allowed.empty())
+            for (int c = 0; c < colours; ++c)
+                if (c != ownColour && c != oppColour) allowed.push_back(c);
+        colour[i] = allowed[random.Draw(static_cast<int>(allowed.size()))];
+    }
+    for (int i = 0; i < g.size(); ++i)
+        if (g.InHexagon(i)) p.cells[i] = colour[i];
+    return p;
+}
+
 // The same position with the middle row painted in the mover's colour, so both start cells share one
 // territory.
 inline Position JoinedStartCells(const HexGeometry& g, Position p) {

@@ -157,6 +157,25 @@ TEST(Computer, MatchesThePlainTranscriptionOverSelfPlay) {
     EXPECT_GT(joined, 1500);
 }
 
+// The benchmark's constructed worst cases: a thin tree of a territory one cell under the depth-4 limit among
+// one-cell regions.
+TEST(Computer, MatchesThePlainTranscriptionOnConstructedHardPositions) {
+    ComputerPlayer computer;
+    for (int side : {11, 19, 41}) {
+        const BoardConfig config = SmallConfig(side, side);
+        const HexGeometry g(config.width, config.height, config.left, config.top, config.gridWidth,
+                            config.gridHeight, config.cellWidth, config.cellHeight);
+        for (uint32_t seed = 1; seed <= (side < 41 ? 12u : 4u); ++seed) {
+            const testing::Position p = testing::ConstructedHardPosition(g, 6, seed);
+            const ComputerChoice want = testing::ReferenceChoose(g, p.cells, 6, p.player, p.thresholds);
+            const ComputerChoice got = computer.Choose(g, p.cells, 6, p.player, p.thresholds);
+            EXPECT_EQ(got.phase.depth, 4) << side << " " << seed;
+            EXPECT_EQ(got.colour, want.colour) << side << " " << seed;
+            EXPECT_EQ(got.values, want.values) << side << " " << seed;
+        }
+    }
+}
+
 std::vector<int> Field5(const std::vector<std::vector<int>>& rows) {
     std::vector<int> a(25, -1);
     for (int r = 0; r < 5; ++r)

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <set>
 
 namespace rules {
@@ -47,6 +48,18 @@ TEST(HexGeometry, NeighbourSets) {
     EXPECT_EQ(NeighbourSet(g, 1, 1), (std::set<int>{5, 7, 0, 1, 11, 12}));
     // Lower half mirrors it.
     EXPECT_EQ(NeighbourSet(g, 1, 3), (std::set<int>{15, 17, 20, 21, 11, 12}));
+    // The order every flood visits them in, missing positions kept as -1.
+    struct Case {
+        const char* what;
+        int col, row;
+        std::array<int, 6> order;
+    } cases[] = {
+        {"middle row", 2, 2, {11, 13, 7, 17, 16, 6}},
+        {"middle row, left edge", 0, 2, {-1, 11, 5, 15, -1, -1}},
+        {"upper half", 1, 1, {5, 7, 1, 11, 12, 0}},
+        {"lower half", 1, 3, {15, 17, 11, 21, 20, 12}},
+    };
+    for (const Case& c : cases) EXPECT_EQ(g.Neighbours(g.ColRowToIndex(c.col, c.row)), c.order) << c.what;
     // Neighbourhood is symmetric everywhere.
     for (int i = 0; i < g.size(); ++i) {
         if (!g.InHexagon(i)) continue;

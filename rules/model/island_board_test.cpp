@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+
 #include "rules/model/board_model.h"
 #include "rules/model/changing_island_board.h"
 #include "rules/model/fixed_island_board.h"
@@ -144,27 +147,112 @@ TEST(FixedIslands, ImpossibleSectionsAreBoundedAndReported) {
     }
 }
 
-TEST(GrowingIslands, GrowsEverySFinishedMoves) {
-    BoardConfig config = testing::LevelConfig(0, GameKind::GrowingIslands);
-    config.skips = 3;
-    LcgRandomSource random(5);
-    GrowingIslandBoard board(config, random);
-    ASSERT_EQ(board.setupError(), "");
-    Recorder rec;
-    board.SetListener(&rec);
-    board.SetComputer(0, true);
-    board.SetComputer(1, true);
-    std::vector<int> growthAfter;
-    int lastSteps = 0;
-    for (int t = 0; t < 20000 && board.moves() < 9 && !board.IsGameOver(); ++t) {
-        board.Tick();
-        if (rec.islandSteps != lastSteps) {
-            growthAfter.push_back(board.moves());
-            lastSteps = rec.islandSteps;
+TEST(FixedIslands, GrowthAtTheDealStopsOnceTheTargetIsReached) {
+    // The seed 12 (colour 3) takes colour 2 in the first round and so joins 11 and 13: three cells.
+    const auto field = Field5({{4, 5, 4}, {5, 4, 5, 4}, {0, 2, 3, 2, 1}, {4, 5, 4, 5}, {5, 4, 5}});
+    struct Case {
+        const char* what;
+        int landmass;  // target: 19 cells x landmass %, truncated
+    } cases[] = {
+        {"exactly the target", 16},
+        {"past the target", 10},
+    };
+    for (const Case& c : cases) {
+        std::vector<int> script = DealOf(field);
+        script.push_back(12);  // the seed
+        script.push_back(2);   // first round
+        script.push_back(4);   // a second round would join the 4s
+        ScriptedRandomSource random(script);
+        BoardConfig config = SmallConfig(5, 5);
+        config.islands = 1;
+        config.landmass = c.landmass;
+        FixedIslandBoard board(config, random);
+        ASSERT_EQ(board.setupError(), "") << c.what;
+        EXPECT_EQ(random.draws(), 21) << c.what;
+        for (int i = 0; i < 25; ++i) {
+            if (!board.HasCell(i)) continue;
+            EXPECT_EQ(board.ColourAt(i) == 6, i == 11 || i == 12 || i == 13) << c.what << " " << i;
         }
+        EXPECT_EQ(board.playableTotal(), 16) << c.what;
     }
-    ASSERT_GE(board.moves(), 9);
-    EXPECT_EQ(growthAfter, (std::vector<int>{3, 6, 9}));
+}
+
+TEST(IslandSeeds, LieNearTheCentreOnAFreeColour) {
+    // Fixed and changing islands draw within a quarter of the smaller side, growing ones within a third.
+    struct Case {
+        GameKind kind;
+        double radiusFactor;
+    } cases[] = {
+        {GameKind::FixedIslands, 0.25},
+        {GameKind::GrowingIslands, 1.0 / 3.0},
+        {GameKind::ChangingIslands, 0.25},
+    };
+    for (const Case& c : cases) {
+        double farthest = 0;
+        for (int level = 0; level < 3; ++level) {
+            const BoardConfig config = testing::LevelConfig(level, c.kind);
+            for (uint32_t seed = 1; seed <= 12; ++seed) {
+                LcgRandomSource random(seed);
+                std::unique_ptr<BoardModel> board = MakeBoardModel(c.kind, config, random);
+                ASSERT_EQ(board->setupError(), "");
+                const std::vector<int>& seeds = c.kind == GameKind::ChangingIslands
+                                                    ? static_cast<ChangingIslandBoard&>(*board).seeds()
+                                                    : static_cast<FixedIslandBoard&>(*board).seeds();
+                ASSERT_EQ(static_cast<int>(seeds.size()), config.islands);
+                const HexGeometry& g = board->geometry();
+                double cx = 0, cy = 0, x = 0, y = 0;
+                g.CellPosition((g.height() / 2) * g.width() + g.width() / 2, &cx, &cy);
+                const double side = g.gridWidth() * std::min(g.width(), g.height());
+                for (int s : seeds) {
+                    ASSERT_TRUE(g.CellPosition(s, &x, &y));
+                    const double d = std::hypot(x - cx, y - cy) / side;
+                    EXPECT_LT(d, c.radiusFactor) << static_cast<int>(c.kind) << " " << level << " " << s;
+                    farthest = std::max(farthest, d);
+                    // Nothing changes at the deal of changing islands: the seed's dealt colour is free.
+                    if (c.kind == GameKind::ChangingIslands) {
+                        EXPECT_TRUE(board->IsColorFree(board->ColourAt(s)))
+                            << level << " " << seed << " " << s;
+                    }
+                }
+            }
+        }
+        // The draws reach out to the radius, not to a smaller one.
+        EXPECT_GT(farthest, c.radiusFactor * 0.8) << static_cast<int>(c.kind);
+    }
+}
+
+TEST(GrowingIslands, GrowsEverySFinishedMoves) {
+    // Both players' moves count, for growing and for changing islands.
+    struct Case {
+        GameKind kind;
+        int skips;
+        std::vector<int> stepsAfter;
+    } cases[] = {
+        {GameKind::GrowingIslands, 3, {3, 6, 9}},
+        {GameKind::ChangingIslands, 2, {2, 4, 6, 8}},
+    };
+    for (const Case& c : cases) {
+        BoardConfig config = testing::LevelConfig(0, c.kind);
+        config.skips = c.skips;
+        LcgRandomSource random(5);
+        std::unique_ptr<BoardModel> board = MakeBoardModel(c.kind, config, random);
+        ASSERT_EQ(board->setupError(), "");
+        Recorder rec;
+        board->SetListener(&rec);
+        board->SetComputer(0, true);
+        board->SetComputer(1, true);
+        std::vector<int> growthAfter;
+        int lastSteps = 0;
+        for (int t = 0; t < 20000 && board->moves() < 9 && !board->IsGameOver(); ++t) {
+            board->Tick();
+            if (rec.islandSteps != lastSteps) {
+                growthAfter.push_back(board->moves());
+                lastSteps = rec.islandSteps;
+            }
+        }
+        ASSERT_GE(board->moves(), 9) << static_cast<int>(c.kind);
+        EXPECT_EQ(growthAfter, c.stepsAfter) << static_cast<int>(c.kind);
+    }
 }
 
 TEST(GrowingIslands, GrowthStepRules) {
@@ -215,6 +303,33 @@ TEST(GrowingIslands, GrowthStepRules) {
     for (int t = 0; t < 20 && board.phase() != GamePhase::AwaitingMove; ++t) board.Tick();
     EXPECT_EQ(board.phase(), GamePhase::AwaitingMove);
     for (const CellState& c : board.cells()) EXPECT_FALSE(c.mark);
+}
+
+TEST(GrowingIslands, GrowthTakesOnlyAFreeColour) {
+    // The island at 11 touches player 0's territory {10} and the 3 at 12.
+    const auto field = Field5({{2, 2, 2}, {2, 4, 4, 2}, {0, 6, 3, 5, 1}, {2, 4, 2, 2}, {2, 2, 2}});
+    struct Case {
+        const char* what;
+        int draw;
+        std::vector<int> islands;
+    } cases[] = {
+        {"player 0's colour", 0, {11}},
+        {"player 1's colour", 1, {11}},
+        {"a free colour", 3, {11, 12}},
+    };
+    for (const Case& c : cases) {
+        ScriptedRandomSource random;
+        GrowingIslandBoard board(SmallConfig(5, 5), random);
+        Load(board, field, "[11]");
+        random.Reset({c.draw});
+        board.GrowIslands();
+        for (int i = 0; i < 25; ++i) {
+            if (!board.HasCell(i)) continue;
+            const bool island = std::find(c.islands.begin(), c.islands.end(), i) != c.islands.end();
+            EXPECT_EQ(board.ColourAt(i), island ? 6 : field[i]) << c.what << " " << i;
+        }
+        EXPECT_EQ(board.TerritorySize(0), 1) << c.what;
+    }
 }
 
 TEST(GrowingIslands, CutOffGroupsBecomeIslandsAndMayEndTheGame) {

@@ -62,6 +62,11 @@ TEST(SavedBoard, RoundTripEveryKind) {
         EXPECT_EQ(restored->TerritorySize(0), played->TerritorySize(0));
         EXPECT_EQ(restored->TerritorySize(1), played->TerritorySize(1));
         EXPECT_EQ(restored->playableTotal(), played->playableTotal());
+        // The computer's thresholds follow the restored board, not the one dealt before it.
+        const Thresholds want = Thresholds::For(restored->playableTotal()), got = restored->thresholds();
+        EXPECT_EQ((std::vector<int>{got.t1, got.t2, got.t3, got.t4, got.t5}),
+                  (std::vector<int>{want.t1, want.t2, want.t3, want.t4, want.t5}))
+            << k;
         EXPECT_EQ(restored->moves(), 0);
         EXPECT_TRUE(restored->HasBegun());
         for (int c = 0; c < 6; ++c) EXPECT_EQ(restored->IsColorFree(c), played->IsColorFree(c));

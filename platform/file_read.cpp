@@ -1,0 +1,42 @@
+#include "platform/file_read.h"
+
+#include <utility>
+
+namespace platform {
+
+namespace {
+constexpr size_t kReadChunk = size_t{64} << 10;
+}
+
+bool ReadRegularFile(const std::filesystem::path& path, size_t maxBytes, std::vector<uint8_t>& out) {
+    const UniqueFile f{OpenRegularFile(path)};
+    if (!f) return false;
+    std::vector<uint8_t> bytes;
+    // The size is only a hint: the file may change while it is read, so the reads themselves are bounded.
+    if (std::fseek(f.get(), 0, SEEK_END) == 0) {
+        const long end = std::ftell(f.get());
+        if (end > 0 && static_cast<unsigned long>(end) > maxBytes) return false;
+        if (end > 0) bytes.reserve(static_cast<size_t>(end));
+    }
+    if (std::fseek(f.get(), 0, SEEK_SET) != 0) return false;
+    while (true) {
+        const size_t old = bytes.size();
+        // One byte past the limit tells a file that holds more.
+        const size_t room = maxBytes - old;
+        const size_t want = room < kReadChunk ? room + 1 : kReadChunk;
+        bytes.resize(old + want);
+        const size_t got = std::fread(bytes.data() + old, 1, want, f.get());
+        bytes.resize(old + got);
+        if (bytes.size() > maxBytes) return false;
+        if (got < want) break;
+    }
+    if (std::ferror(f.get())) return false;
+    out = std::move(bytes);
+    return true;
+}
+
+bool IsReadableRegularFile(const std::filesystem::path& path) {
+    return UniqueFile{OpenRegularFile(path)} != nullptr;
+}
+
+}  // namespace platform
