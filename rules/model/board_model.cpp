@@ -81,19 +81,11 @@ void BoardModel::RecountPlayable(bool thresholdsToo) {
 
 bool BoardModel::IsGameOver() const {
     if (phase_ != GamePhase::AwaitingMove) return false;
-    GameOverMemo& m = gameOver_;
-    bool same = m.total == playableTotal_ && m.colours.size() == static_cast<size_t>(geometry_.size());
-    for (int i = 0; same && i < geometry_.size(); ++i)
-        same = m.colours[i] == (geometry_.InHexagon(i) ? cells_[i].colour : kNoCell);
-    if (same) return m.over;
-    m.colours = MakeArray();
-    BoardArray a = m.colours;
+    BoardArray a = MakeArray();
     int sum = 0;
     for (int p = 0; p < kPlayers; ++p) sum += CountRegion(geometry_, a, geometry_.ZoneCell(p));
-    m.total = playableTotal_;
     // At least, not exactly: a territory that outgrew a stale total must still end the game.
-    m.over = sum >= playableTotal_;
-    return m.over;
+    return sum >= playableTotal_;
 }
 
 int BoardModel::GetScore() const {

@@ -164,14 +164,6 @@ class BoardModel {
     double initialWaveSpeed_ = kInitialWaveSpeed;
     bool waitFlag_ = false;
     int playableTotal_ = 0;
-    // The screen asks whether the game is over on every frame tick: the answer for the colours it was found
-    // on.
-    struct GameOverMemo {
-        BoardArray colours;
-        int total = -1;
-        bool over = false;
-    };
-    mutable GameOverMemo gameOver_;
     Thresholds thresholds_;
     std::string setupError_;
     ComputerPlayer computerPlayer_;
