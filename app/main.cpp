@@ -15,8 +15,7 @@ constexpr int kNoWindowExitCode = 1;
 }  // namespace
 
 int GameMain(int showCommand) {
-    // Sound and music start here, in this order, not in static construction.
-    StartSoundSystem();
+    // Sound and music start in OMainWindow::OnCreate once the intro is on screen, not in static construction.
     InitSharedAssetGlobals();
     InitResultsStrings();
     // Every fatal start-up error (a missing shared picture, the configuration) stops the music thread and

@@ -5,6 +5,7 @@
 #include "app/game/dialogs_setup.h"
 #include "app/main_window.h"
 #include "engine/screen/engine.h"
+#include "engine/sound/sound_system.h"
 #include "toolkit/shared_assets.h"
 
 namespace {
@@ -27,9 +28,7 @@ bool GiveUp() {
 }  // namespace
 
 bool OMainWindow::OnCreate() {
-    // Reads and rewrites "vrel.dat" (a damaged one is kept aside first) and reads "vrel.cfg".
-    gGame = new BattleField(this, 0, 0, 800, 600);
-    if (!gGame->ConfigLoaded()) return GiveUp();
+    // The intro goes on screen first: everything below is work it does not need.
     gIntroWnd = CreateIntroScreen(this);
     if (gIntroWnd) {
         int sw = 0, sh = 0;
@@ -43,6 +42,12 @@ bool OMainWindow::OnCreate() {
         // The intro is on screen while the pictures, dialogs and sounds load.
         UpdateNow();
     }
+    // Opening the sound device and the synthesizer is work the intro does not need; the game screen below
+    // sets their volumes.
+    StartSoundSystem();
+    // Reads and rewrites "vrel.dat" (a damaged one is kept aside first) and reads "vrel.cfg".
+    gGame = new BattleField(this, 0, 0, 800, 600);
+    if (!gGame->ConfigLoaded()) return GiveUp();
     // Every close request closes at once; the state is saved in OnDestroy, so nothing is lost.
     closeImmediately = true;
     if (!LoadCaptionPictures() || !LoadButtonPictures() || !LoadFramePictures()) return GiveUp();

@@ -408,11 +408,13 @@ void OEngine::RedrawDirtyRects() {
 }
 
 void OEngine::SortClipsByDepth() {
-    if (clips_.empty()) return;
+    const auto deeper = [](const auto& a, const auto& b) { return a->z > b->z; };
+    // The board sorts on every tick: an ordered list (the usual case) stays as it is and costs one pass.
+    if (std::is_sorted(clips_.begin(), clips_.end(), deeper)) return;
     std::vector<const OClip*> before;
     before.reserve(clips_.size());
     for (const auto& c : clips_) before.push_back(c.get());
-    std::stable_sort(clips_.begin(), clips_.end(), [](const auto& a, const auto& b) { return a->z > b->z; });
+    std::stable_sort(clips_.begin(), clips_.end(), deeper);
     // A clip whose place in the order changed may now cover or be covered differently: repaint where it was
     // drawn (a move since then is found by the next collection as usual).
     for (size_t i = 0; i < clips_.size(); ++i) {

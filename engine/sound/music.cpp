@@ -110,8 +110,13 @@ void OMusic::Send(MusicCommand command) {
     if (!shared_) return;
     std::lock_guard lock(shared_->mu);
     auto& q = shared_->queue;
-    // Plays in a row collapse into the last one, and so do stops (the focus rule sends one every tick while
-    // the window is in the background, so a stalled thread must not let them pile up).
+    // The focus rule sends a stop on every tick while the window is in the background. A stop after a stop
+    // finds the song closed already and would only wake the thread: it is not sent.
+    const bool stop = command.kind == MusicCommandKind::Stop;
+    if (stop && shared_->stopSent) return;
+    shared_->stopSent = stop;
+    // Plays in a row collapse into the last one, and so do stops (a stalled thread must not let them pile
+    // up).
     const bool collapses = command.kind == MusicCommandKind::Play || command.kind == MusicCommandKind::Stop;
     if (collapses && !q.empty() && q.back().kind == command.kind)
         q.back() = std::move(command);

@@ -69,6 +69,7 @@ class OMusic {
         bool quit = false;
         bool done = false;
         uint64_t acked = 0;
+        bool stopSent = false;  // the last command sent was a stop
         std::chrono::milliseconds idlePoll{1000};
         std::unique_ptr<platform::Sequencer> sequencer;
         std::unique_ptr<MusicWorker> worker;

@@ -138,6 +138,15 @@ class MusicThreadTest : public MusicWorkerTest {
         }
         return false;
     }
+    // Starts the thread with one song as track 0 and waits until it plays; the sequencer's log is then empty.
+    void PlayOneSong(std::string& path) {
+        ASSERT_TRUE(music.Start(platform::MakeSequencer(), Fast()));
+        path = dir.File("a.mid", {1});
+        ASSERT_TRUE(music.AddTrack(0, path));
+        music.Play(0);
+        ASSERT_TRUE(WaitFor("play"));
+        headless::ClearSequencerCommands();
+    }
     soundtest::TempDir dir;
     OMusic music;
 };
@@ -166,12 +175,8 @@ TEST_F(MusicThreadTest, AddWaitsForTheThreadAndPlayUsesTheStoredPath) {
 }
 
 TEST_F(MusicThreadTest, AnEndedSongIsFollowedOnTheIdlePollAndStopEndsThat) {
-    ASSERT_TRUE(music.Start(platform::MakeSequencer(), Fast()));
-    const std::string a = dir.File("a.mid", {1});
-    ASSERT_TRUE(music.AddTrack(0, a));
-    music.Play(0);
-    ASSERT_TRUE(WaitFor("play"));
-    headless::ClearSequencerCommands();
+    std::string a;
+    ASSERT_NO_FATAL_FAILURE(PlayOneSong(a));
     headless::SetSequencerMode("stopped");
     ASSERT_TRUE(WaitFor("open " + a));
     music.Stop();
@@ -180,6 +185,29 @@ TEST_F(MusicThreadTest, AnEndedSongIsFollowedOnTheIdlePollAndStopEndsThat) {
     headless::ClearSequencerCommands();
     std::this_thread::sleep_for(100ms);
     for (const auto& c : headless::SequencerCommands()) EXPECT_EQ(c, "status");
+}
+
+// A window in the background stops the music on every tick: once stopped, the thread hears nothing more
+// (the sequencer is asked only for its status by the idle poll), and a later play still plays.
+TEST_F(MusicThreadTest, StopsAfterAStopDoNotReachTheThread) {
+    std::string a;
+    ASSERT_NO_FATAL_FAILURE(PlayOneSong(a));
+    music.Stop();
+    ASSERT_TRUE(WaitFor("close wait"));
+    headless::ClearSequencerCommands();
+    for (int i = 0; i < 20; ++i) {
+        music.Stop();
+        EXPECT_EQ(music.playRequested, 0);
+        std::this_thread::sleep_for(5ms);
+    }
+    std::this_thread::sleep_for(50ms);
+    for (const auto& c : headless::SequencerCommands()) EXPECT_EQ(c, "status");
+    EXPECT_EQ(music.PendingCommands(), 0u);
+    music.Play(0);
+    ASSERT_TRUE(WaitFor("play"));
+    headless::ClearSequencerCommands();
+    music.Stop();
+    ASSERT_TRUE(WaitFor("close wait"));
 }
 
 TEST_F(MusicThreadTest, ShutdownReturnsInTimeWhenTheSequencerBlocks) {

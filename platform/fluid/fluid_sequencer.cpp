@@ -1,10 +1,12 @@
 #include "platform/fluid/fluid_sequencer.h"
 
+#include <dlfcn.h>
 #include <fluidsynth.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <mutex>
+#include <type_traits>
 #include <vector>
 
 #include "platform/file_read.h"
@@ -20,27 +22,86 @@ bool ReadMidi(const std::string& path, std::vector<uint8_t>& data) {
     return data[0] == 'M' && data[1] == 'T' && data[2] == 'h' && data[3] == 'd';
 }
 
+// The synthesizer library and the two dozen libraries it brings are loaded when the first sequencer is made,
+// not with the program: the intro is on screen sooner. Without it every sequencer has no synthesizer.
+struct FluidApi {
+    decltype(&::fluid_set_log_function) fluid_set_log_function = nullptr;
+    decltype(&::new_fluid_settings) new_fluid_settings = nullptr;
+    decltype(&::delete_fluid_settings) delete_fluid_settings = nullptr;
+    decltype(&::fluid_settings_setnum) fluid_settings_setnum = nullptr;
+    decltype(&::fluid_settings_setint) fluid_settings_setint = nullptr;
+    decltype(&::fluid_settings_setstr) fluid_settings_setstr = nullptr;
+    decltype(&::new_fluid_synth) new_fluid_synth = nullptr;
+    decltype(&::delete_fluid_synth) delete_fluid_synth = nullptr;
+    decltype(&::fluid_synth_sfload) fluid_synth_sfload = nullptr;
+    decltype(&::fluid_synth_all_sounds_off) fluid_synth_all_sounds_off = nullptr;
+    decltype(&::fluid_synth_get_active_voice_count) fluid_synth_get_active_voice_count = nullptr;
+    decltype(&::fluid_synth_write_float) fluid_synth_write_float = nullptr;
+    decltype(&::new_fluid_player) new_fluid_player = nullptr;
+    decltype(&::delete_fluid_player) delete_fluid_player = nullptr;
+    decltype(&::fluid_player_add_mem) fluid_player_add_mem = nullptr;
+    decltype(&::fluid_player_play) fluid_player_play = nullptr;
+    decltype(&::fluid_player_stop) fluid_player_stop = nullptr;
+    decltype(&::fluid_player_get_status) fluid_player_get_status = nullptr;
+    bool ok = false;
+};
+
+const FluidApi& F() {
+    static const FluidApi api = [] {
+        FluidApi f;
+        void* lib = dlopen("libfluidsynth.so.3", RTLD_NOW | RTLD_LOCAL);
+        if (!lib) return f;
+        bool all = true;
+        auto Load = [&](auto& fn, const char* name) {
+            fn = reinterpret_cast<std::remove_reference_t<decltype(fn)>>(dlsym(lib, name));
+            all = all && fn;
+        };
+        Load(f.fluid_set_log_function, "fluid_set_log_function");
+        Load(f.new_fluid_settings, "new_fluid_settings");
+        Load(f.delete_fluid_settings, "delete_fluid_settings");
+        Load(f.fluid_settings_setnum, "fluid_settings_setnum");
+        Load(f.fluid_settings_setint, "fluid_settings_setint");
+        Load(f.fluid_settings_setstr, "fluid_settings_setstr");
+        Load(f.new_fluid_synth, "new_fluid_synth");
+        Load(f.delete_fluid_synth, "delete_fluid_synth");
+        Load(f.fluid_synth_sfload, "fluid_synth_sfload");
+        Load(f.fluid_synth_all_sounds_off, "fluid_synth_all_sounds_off");
+        Load(f.fluid_synth_get_active_voice_count, "fluid_synth_get_active_voice_count");
+        Load(f.fluid_synth_write_float, "fluid_synth_write_float");
+        Load(f.new_fluid_player, "new_fluid_player");
+        Load(f.delete_fluid_player, "delete_fluid_player");
+        Load(f.fluid_player_add_mem, "fluid_player_add_mem");
+        Load(f.fluid_player_play, "fluid_player_play");
+        Load(f.fluid_player_stop, "fluid_player_stop");
+        Load(f.fluid_player_get_status, "fluid_player_get_status");
+        f.ok = all;
+        return f;
+    }();
+    return api;
+}
+
 void QuietLogs() {
     static std::once_flag once;
     std::call_once(once, [] {
-        fluid_set_log_function(FLUID_WARN, nullptr, nullptr);
-        fluid_set_log_function(FLUID_INFO, nullptr, nullptr);
-        fluid_set_log_function(FLUID_DBG, nullptr, nullptr);
+        F().fluid_set_log_function(FLUID_WARN, nullptr, nullptr);
+        F().fluid_set_log_function(FLUID_INFO, nullptr, nullptr);
+        F().fluid_set_log_function(FLUID_DBG, nullptr, nullptr);
     });
 }
 
 class FluidSequencer final : public platform::Sequencer {
   public:
     FluidSequencer(Mixer& mixer, std::string soundFont) : mixer_(mixer), soundFont_(std::move(soundFont)) {
+        if (!F().ok) return;
         QuietLogs();
-        settings_ = new_fluid_settings();
-        fluid_settings_setnum(settings_, "synth.sample-rate", kRate);
+        settings_ = F().new_fluid_settings();
+        F().fluid_settings_setnum(settings_, "synth.sample-rate", kRate);
         // The generated songs peak about 15 dB above their RMS: this puts them a few dB under the effects at
         // the top of both sliders, with room left for every effect at once.
-        fluid_settings_setnum(settings_, "synth.gain", 1.3);
-        fluid_settings_setint(settings_, "synth.threadsafe-api", 1);
-        fluid_settings_setstr(settings_, "player.timing-source", "sample");
-        synth_ = new_fluid_synth(settings_);
+        F().fluid_settings_setnum(settings_, "synth.gain", 1.3);
+        F().fluid_settings_setint(settings_, "synth.threadsafe-api", 1);
+        F().fluid_settings_setstr(settings_, "player.timing-source", "sample");
+        synth_ = F().new_fluid_synth(settings_);
         if (synth_) source_ = mixer_.AddSource([this](float* out, int frames) { Render(out, frames); });
     }
     ~FluidSequencer() override {
@@ -49,8 +110,8 @@ class FluidSequencer final : public platform::Sequencer {
             std::lock_guard lock(mu_);
             DropPlayer();
         }
-        if (synth_) delete_fluid_synth(synth_);
-        if (settings_) delete_fluid_settings(settings_);
+        if (synth_) F().delete_fluid_synth(synth_);
+        if (settings_) F().delete_fluid_settings(settings_);
     }
 
     bool Open(const std::string& path) override {
@@ -63,12 +124,12 @@ class FluidSequencer final : public platform::Sequencer {
             fontTried_ = true;
             // The synthesizer opens the file itself, and would wait on a FIFO.
             if (!soundFont_.empty() && platform::IsReadableRegularFile(soundFont_))
-                fluid_synth_sfload(synth_, soundFont_.c_str(), 1);
+                F().fluid_synth_sfload(synth_, soundFont_.c_str(), 1);
         }
-        fluid_player_t* player = new_fluid_player(synth_);
+        fluid_player_t* player = F().new_fluid_player(synth_);
         if (!player) return false;
-        if (fluid_player_add_mem(player, data.data(), data.size()) != FLUID_OK) {
-            delete_fluid_player(player);
+        if (F().fluid_player_add_mem(player, data.data(), data.size()) != FLUID_OK) {
+            F().delete_fluid_player(player);
             return false;
         }
         std::lock_guard lock(mu_);
@@ -78,18 +139,18 @@ class FluidSequencer final : public platform::Sequencer {
     }
     void Play() override {
         std::lock_guard lock(mu_);
-        if (player_) fluid_player_play(player_), paused_ = false;
+        if (player_) F().fluid_player_play(player_), paused_ = false;
     }
     void Pause() override {
         std::lock_guard lock(mu_);
-        if (player_ && fluid_player_get_status(player_) == FLUID_PLAYER_PLAYING) {
-            fluid_player_stop(player_);
+        if (player_ && F().fluid_player_get_status(player_) == FLUID_PLAYER_PLAYING) {
+            F().fluid_player_stop(player_);
             paused_ = true;
         }
     }
     void Resume() override {
         std::lock_guard lock(mu_);
-        if (player_ && paused_) fluid_player_play(player_), paused_ = false;
+        if (player_ && paused_) F().fluid_player_play(player_), paused_ = false;
     }
     void Close(bool /*wait*/) override {
         std::lock_guard lock(mu_);
@@ -99,23 +160,33 @@ class FluidSequencer final : public platform::Sequencer {
         std::lock_guard lock(mu_);
         if (!player_) return std::nullopt;
         if (paused_) return "paused";
-        return fluid_player_get_status(player_) == FLUID_PLAYER_PLAYING ? "playing" : "stopped";
+        return F().fluid_player_get_status(player_) == FLUID_PLAYER_PLAYING ? "playing" : "stopped";
     }
 
   private:
     void DropPlayer() {
         if (!player_) return;
-        fluid_player_stop(player_);
-        delete_fluid_player(player_);
+        F().fluid_player_stop(player_);
+        F().delete_fluid_player(player_);
         player_ = nullptr;
         paused_ = false;
-        fluid_synth_all_sounds_off(synth_, -1);
+        F().fluid_synth_all_sounds_off(synth_, -1);
     }
+    // Only while a song plays and until what it left sounding has died away (its voices, then the reverb's
+    // tail): a stopped, paused or finished song renders nothing.
     void Render(float* out, int frames) {
         std::lock_guard lock(mu_);
         if (!player_) return;
-        fluid_synth_write_float(synth_, frames, out, 0, 2, out, 1, 2);
+        if (F().fluid_player_get_status(player_) == FLUID_PLAYER_PLAYING ||
+            F().fluid_synth_get_active_voice_count(synth_) > 0)
+            tailFrames_ = kTailFrames;
+        else if (tailFrames_ <= 0)
+            return;
+        else
+            tailFrames_ -= frames;
+        F().fluid_synth_write_float(synth_, frames, out, 0, 2, out, 1, 2);
     }
+    static constexpr int kTailFrames = kRate * 5;
 
     Mixer& mixer_;
     std::string soundFont_;
@@ -126,6 +197,7 @@ class FluidSequencer final : public platform::Sequencer {
     std::mutex mu_;  // the player, against the output thread
     fluid_player_t* player_ = nullptr;
     bool paused_ = false;
+    int tailFrames_ = kTailFrames;
 };
 
 }  // namespace

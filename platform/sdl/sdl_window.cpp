@@ -23,6 +23,7 @@
 #include "platform/sdl/x11_errors.h"
 #include "platform/sdl/x11_pointer.h"
 #include "platform/sdl/x11_screen.h"
+#include "platform/sdl/x11_wait.h"
 #include "platform/window.h"
 
 namespace platform {
@@ -36,6 +37,10 @@ struct Backend {
     std::deque<Event> queue;
     SdlWindow* window = nullptr;
     bool closeSent = false;
+    // Pumping SDL costs several reads of the X connection. While input comes in it is pumped on every
+    // pass; once it has been quiet for a while, only when the connection has something to read.
+    bool pumpDue = true;
+    uint32_t lastPumpMs = 0, lastInputMs = 0;
 
     ~Backend() {
         if (videoReady) SDL_Quit();
@@ -357,10 +362,11 @@ class SdlWindow final : public Window {
 
     void Flush() override { Present(); }
 
-    void Present() {
-        if (!win_ || dirty_.Empty()) return;
+    // True when something went to the window (and so to the server and back).
+    bool Present() {
+        if (!win_ || dirty_.Empty()) return false;
         SDL_Surface* surface = SDL_GetWindowSurface(win_);
-        if (!surface) return;
+        if (!surface) return false;
         // A new or resized surface holds nothing of ours yet.
         if (surface != lastSurface_ || surface->w != lastW_ || surface->h != lastH_) MarkDirty();
         lastSurface_ = surface, lastW_ = surface->w, lastH_ = surface->h;
@@ -368,24 +374,25 @@ class SdlWindow final : public Window {
         dirty_ = Box{};
         LogFirstFrame();
         if (surface->w == width_ && surface->h == height_) {
-            if (!CopyTo(surface, d)) return;
+            if (!CopyTo(surface, d)) return false;
             SDL_Rect r{d.x0, d.y0, d.x1 - d.x0, d.y1 - d.y0};
             SDL_UpdateWindowSurfaceRects(win_, &r, 1);
-            return;
+            return true;
         }
         // Scaled: convert into a stage of our size, then stretch it, keeping the aspect ratio.
         if (!stage_ || stage_->format->format != surface->format->format) {
             if (stage_) SDL_FreeSurface(stage_);
             stage_ = SDL_CreateRGBSurfaceWithFormat(0, width_, height_, 32, surface->format->format);
-            if (!stage_) return;
-            if (!CopyTo(stage_, Box{0, 0, width_, height_})) return;
+            if (!stage_) return false;
+            if (!CopyTo(stage_, Box{0, 0, width_, height_})) return false;
         } else if (!CopyTo(stage_, d)) {
-            return;
+            return false;
         }
         const SDL_Rect dst = Letterbox(surface->w, surface->h);
         SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
         SDL_BlitScaled(stage_, nullptr, surface, const_cast<SDL_Rect*>(&dst));
         SDL_UpdateWindowSurface(win_);
+        return true;
     }
 
     // Window coordinates to framebuffer coordinates (they differ only when the desktop is filled, scaled).
@@ -402,6 +409,7 @@ class SdlWindow final : public Window {
 
     void MarkDirty() { dirty_ = Box{0, 0, width_, height_}; }
     Uint32 Id() const { return win_ ? SDL_GetWindowID(win_) : 0; }
+    SDL_Window* Handle() const { return win_; }
     int Width() const { return width_; }
     int Height() const { return height_; }
 
@@ -688,8 +696,19 @@ bool PollEvent(Event& e) {
     auto& q = B().queue;
     if (sdl::TakeCloseSignal()) PushClose();
     if (q.empty() && B().videoReady) {
+        Backend& b = B();
+        const uint32_t now = SDL_GetTicks();
+        if (b.pumpDue) {
+            SDL_PumpEvents();
+            b.pumpDue = false;
+            b.lastPumpMs = now;
+        }
+        // Events SDL queued itself (or another thread pushed) need no pump.
         SDL_Event ev;
-        while (q.empty() && SDL_PollEvent(&ev)) Translate(ev);
+        while (q.empty() && SDL_PeepEvents(&ev, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) {
+            b.lastInputMs = now;
+            Translate(ev);
+        }
     }
     if (q.empty()) return false;
     e = q.front();
@@ -698,12 +717,29 @@ bool PollEvent(Event& e) {
 }
 
 void WaitForEvent(uint32_t timeoutMs) {
-    if (B().window) B().window->Present();
-    if (!B().queue.empty()) return;
-    if (B().videoReady)
-        SDL_WaitEventTimeout(nullptr, static_cast<int>(std::min<uint32_t>(timeoutMs, 1000)));
-    else
+    Backend& b = B();
+    // A present waits for the server's reply, which may bring events along: take them in first.
+    if (b.window && b.window->Present()) b.pumpDue = true;
+    if (!b.queue.empty() || b.pumpDue) return;
+    if (!b.videoReady) {
         SDL_Delay(timeoutMs);
+        return;
+    }
+    const int ms = static_cast<int>(std::min<uint32_t>(timeoutMs, 1000));
+    // Quiet: wait on the connection itself. An input method answering over another channel, or events a
+    // request read along, are still taken in by the pump a few times a second.
+    constexpr uint32_t kQuietMs = 1000, kQuietPumpMs = 250;
+    const uint32_t now = SDL_GetTicks();
+    if (b.window && now - b.lastInputMs >= kQuietMs) {
+        const auto wait = sdl::WaitForX11Input(b.window->Handle(), ms);
+        if (wait != sdl::InputWait::Unsupported) {
+            if (wait == sdl::InputWait::Input || SDL_GetTicks() - b.lastPumpMs >= kQuietPumpMs)
+                b.pumpDue = true;
+            return;
+        }
+    }
+    SDL_WaitEventTimeout(nullptr, ms);
+    b.pumpDue = true;
 }
 
 void PostQuit(int code) {

@@ -1,0 +1,26 @@
+#include "platform/sdl/x11_wait.h"
+
+#include <SDL_syswm.h>
+#include <poll.h>
+
+namespace platform::sdl {
+
+InputWait WaitForX11Input(SDL_Window* window, int ms) {
+#if defined(SDL_VIDEO_DRIVER_X11)
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (!window || !SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11)
+        return InputWait::Unsupported;
+    Display* display = info.info.x11.display;
+    // Events Xlib has already read would not wake the poll.
+    if (XEventsQueued(display, QueuedAlready) > 0) return InputWait::Input;
+    XFlush(display);
+    pollfd fd{ConnectionNumber(display), POLLIN, 0};
+    return poll(&fd, 1, ms) == 0 ? InputWait::Timeout : InputWait::Input;
+#else
+    (void)window, (void)ms;
+    return InputWait::Unsupported;
+#endif
+}
+
+}  // namespace platform::sdl

@@ -1,0 +1,13 @@
+#pragma once
+#include <SDL.h>
+
+namespace platform::sdl {
+
+enum class InputWait { Input, Timeout, Unsupported };
+
+// Waits up to ms for the window's X connection to have something to read, without pumping SDL: an idle frame
+// tick then costs one wake-up and no request to the server. Input also when the wait was interrupted (the
+// caller pumps and finds nothing); Unsupported when the window is not on X.
+InputWait WaitForX11Input(SDL_Window* window, int ms);
+
+}  // namespace platform::sdl

@@ -1,0 +1,58 @@
+/* The floor the measure scripts compare the game with: an 800x600 SDL2 window that does nothing else.
+ * Modes: wait (blocks in SDL_WaitEvent), poll (polls events at 100 Hz), tick (waits for events 30 ms at a time,
+ * as the game's frame tick wakes, and does nothing else), audio (waits, with a silent audio callback running),
+ * present (presents one frame, prints its time like GLIMMERHOLD_FRAME_LOG, then waits). */
+#include <SDL.h>
+#include <stdio.h>
+#include <string.h>
+#include <time.h>
+
+static void SDLCALL Silence(void* user, Uint8* stream, int len) {
+    (void)user;
+    memset(stream, 0, (size_t)len);
+}
+
+int main(int argc, char** argv) {
+    const char* mode = argc > 1 ? argv[1] : "wait";
+    /* The window's own surface, as the game uses: no GPU context. */
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    if (SDL_Init(SDL_INIT_VIDEO) != 0) return 1;
+    SDL_Window* win = SDL_CreateWindow("bare", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 800, 600,
+                                       SDL_WINDOW_BORDERLESS);
+    if (!win) return 1;
+    if (strcmp(mode, "audio") == 0) {
+        SDL_AudioSpec want = {0}, have;
+        SDL_InitSubSystem(SDL_INIT_AUDIO);
+        want.freq = 44100;
+        want.format = AUDIO_F32SYS;
+        want.channels = 2;
+        want.samples = 1024;
+        want.callback = Silence;
+        SDL_AudioDeviceID dev = SDL_OpenAudioDevice(NULL, 0, &want, &have, 0);
+        if (dev) SDL_PauseAudioDevice(dev, 0);
+    }
+    if (strcmp(mode, "present") == 0) {
+        SDL_Surface* s = SDL_GetWindowSurface(win);
+        if (s) SDL_FillRect(s, NULL, SDL_MapRGB(s->format, 0, 0, 0));
+        SDL_UpdateWindowSurface(win);
+        struct timespec ts;
+        clock_gettime(CLOCK_REALTIME, &ts);
+        fprintf(stderr, "frame 800x600 at %lld ms\n", (long long)ts.tv_sec * 1000 + ts.tv_nsec / 1000000);
+    }
+    SDL_Event ev;
+    for (;;) {
+        if (strcmp(mode, "poll") == 0) {
+            while (SDL_PollEvent(&ev))
+                if (ev.type == SDL_QUIT) goto done;
+            SDL_Delay(10);
+        } else if (strcmp(mode, "tick") == 0) {
+            if (SDL_WaitEventTimeout(&ev, 30) && ev.type == SDL_QUIT) break;
+        } else if (SDL_WaitEvent(&ev) && ev.type == SDL_QUIT) {
+            break;
+        }
+    }
+done:
+    SDL_DestroyWindow(win);
+    SDL_Quit();
+    return 0;
+}
