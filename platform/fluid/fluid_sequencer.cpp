@@ -9,21 +9,25 @@
 #include <mutex>
 #include <vector>
 
+#include "platform/fluid/midi_length.h"
+
 namespace audio {
 namespace {
 
 // Standard MIDI files bigger than this are refused rather than read whole.
 constexpr std::uintmax_t kMaxMidiBytes = 16u << 20;
 
-bool ReadMidi(const std::string& path, std::vector<char>& data) {
+// The player would take a broken or oversized song as it is (and parses it on the audio thread): only
+// files that pass the check reach it.
+bool ReadMidi(const std::string& path, std::vector<uint8_t>& data) {
     std::error_code ec;
     const auto size = std::filesystem::file_size(path, ec);
     if (ec || size < 14 || size > kMaxMidiBytes) return false;
     std::ifstream in(path, std::ios::binary);
     if (!in) return false;
     data.resize(static_cast<size_t>(size));
-    if (!in.read(data.data(), static_cast<std::streamsize>(size))) return false;
-    return data[0] == 'M' && data[1] == 'T' && data[2] == 'h' && data[3] == 'd';
+    if (!in.read(reinterpret_cast<char*>(data.data()), static_cast<std::streamsize>(size))) return false;
+    return CheckMidiFile(data);
 }
 
 void QuietLogs() {
@@ -62,7 +66,7 @@ class FluidSequencer final : public platform::Sequencer {
     bool Open(const std::string& path) override {
         Close(true);
         if (!synth_) return false;
-        std::vector<char> data;
+        std::vector<uint8_t> data;
         if (!ReadMidi(path, data)) return false;
         // Loaded on first use, on the caller's thread, while nothing renders the synthesizer.
         if (!fontTried_) {
