@@ -1,6 +1,7 @@
 // The enciphered-file decoder over arbitrary bytes, and the cipher's round trip for them as plain data: under
 // each of the game's keys and any filler, the bytes come back as they were, and a file with any one byte
-// changed (one the input picks, and one of the CRC) is refused.
+// changed (one the input picks, and one of the CRC) is refused, or, inside a block of filler alone, gives
+// the same bytes.
 #include <cstdint>
 #include <cstdlib>
 #include <string>
@@ -30,8 +31,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (const size_t at : {static_cast<size_t>(pick % file.size()), file.size() - 1 - pick % 4}) {
         std::vector<uint8_t> changed = file;
         changed[at] ^= flip;
-        std::string ignored;
-        if (DecodeEncryptedFile(changed, key, ignored)) std::abort();
+        std::string back;
+        // Data of a multiple of 8 bytes ends in a block of random filler and a zero count, which no CRC
+        // covers: a change there that still deciphers to a zero count must give the same data.
+        const bool fillerBlock = size % 8 == 0 && at >= file.size() - 12 && at < file.size() - 4;
+        if (DecodeEncryptedFile(changed, key, back) && (!fillerBlock || back != plain)) std::abort();
     }
     return 0;
 }

@@ -18,7 +18,7 @@ namespace {
 
 void DrawEveryFrame(OClip& clip, OBitmap& target) {
     const auto draw = [&] {
-        if (const OBitmap* b = clip.Current()) target.Draw(b, 3 - b->drawOffsetX, 2 - b->drawOffsetY);
+        if (const OBitmap* b = clip.Current()) target.Draw(b, 3, 2);
     };
     if (clip.animations.empty()) {
         for (int f = 0; f < static_cast<int>(clip.frames.size()); ++f) clip.SetFrame(f), draw();

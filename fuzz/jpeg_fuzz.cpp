@@ -42,14 +42,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static TempFile file;
     std::ofstream(file.path, std::ios::binary | std::ios::trunc)
         .write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
-    OBitmap a, b;
-    const bool memory = LoadJpegMemory(a, data, size), stdio = LoadJpegFile(b, file.path.string());
-    if (memory != stdio || (size && memory != fromMemory)) std::abort();
-    if (memory) {
-        if (a.Width() != b.Width() || a.Height() != b.Height()) std::abort();
-        for (int y = 0; y < a.Height(); ++y)
-            for (int x = 0; x < a.Width(); ++x)
-                if (a.PixelAt(x, y) != b.PixelAt(x, y)) std::abort();
+    OBitmap fromFile;
+    if (LoadJpegFile(fromFile, file.path.string()) != fromMemory) std::abort();
+    if (fromMemory) {
+        if (target.Width() != fromFile.Width() || target.Height() != fromFile.Height()) std::abort();
+        for (int y = 0; y < target.Height(); ++y)
+            for (int x = 0; x < target.Width(); ++x)
+                if (target.PixelAt(x, y) != fromFile.PixelAt(x, y)) std::abort();
     }
     return 0;
 }
