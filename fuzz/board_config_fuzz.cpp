@@ -1,5 +1,6 @@
 // The board geometry the game screen reads from "vrel.cfg": any configuration text, for any game kind and
-// level, either deals a board that plays or leaves the rules object without cells, saying why.
+// level, either deals a board that plays or leaves the rules object without cells, saying why (a section
+// whose islands cannot be placed says why too, and deals its board without islands).
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -22,8 +23,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                       boardtest::MemoryPictures::Of(pictures.buttons), &config, section, true, true, &random);
     if (!board) __builtin_trap();
     if (!board->ConfigError().empty()) {
-        if (!board->cells().empty()) __builtin_trap();
-        return 0;
+        const rules::BoardModel* model = board->model();
+        // Islands that cannot be placed leave a board without islands, which plays; any other fault leaves
+        // no cells at all.
+        if (!model || model->setupError().empty()) {
+            if (!board->cells().empty()) __builtin_trap();
+            return 0;
+        }
+        for (int i = 0; i < static_cast<int>(model->cells().size()); ++i)
+            if (model->HasCell(i) && model->ColourAt(i) == model->islandColour()) __builtin_trap();
     }
     // A dealt board plays (the save of a board is honey_comb_fuzz's).
     for (int t = 0; t < 200 && !board->IsGameOver(); ++t) {

@@ -18,6 +18,8 @@
 #include "engine/clip/fake_jpeg_codec.h"
 #include "engine/document/config.h"
 #include "engine/graphics/jpeg.h"
+#include "rules/model/board_model.h"
+#include "rules/model/test_boards.h"
 
 namespace fs = std::filesystem;
 using clipfile::ClipWriter;
@@ -79,6 +81,45 @@ bool ClipShapes(const fs::path& dir) {
     return ok;
 }
 
+// The frame's first SOF marker (sequential or progressive): its height and width fields.
+void SetDeclaredSize(std::vector<uint8_t>& jpeg, int w, int h) {
+    for (size_t i = 0; i + 9 < jpeg.size(); ++i)
+        if (jpeg[i] == 0xFF && (jpeg[i + 1] == 0xC0 || jpeg[i + 1] == 0xC2)) {
+            jpeg[i + 5] = static_cast<uint8_t>(h >> 8), jpeg[i + 6] = static_cast<uint8_t>(h);
+            jpeg[i + 7] = static_cast<uint8_t>(w >> 8), jpeg[i + 8] = static_cast<uint8_t>(w);
+            return;
+        }
+}
+
+// Streams of every layout the decoder tells apart. Most are 32 x 64, the size of the fuzzer's bitmap in its
+// shared section, so that they are written in place beside the neighbour that must stay untouched.
+bool JpegShapes(const fs::path& dir) {
+    std::vector<uint8_t> pixels(64 * 64 * 4);
+    for (size_t p = 0; p < pixels.size(); ++p) pixels[p] = static_cast<uint8_t>(p * 37 ^ p >> 7);
+    bool ok = true;
+    auto put = [&](const char* name, int w, int h, int components, JpegScans scans, int declaredW = 0,
+                   int declaredH = 0) {
+        std::vector<uint8_t> out;
+        ok &= EncodeJpeg(pixels.data(), w, h, components, 75, out, scans);
+        if (declaredW || declaredH) SetDeclaredSize(out, declaredW, declaredH);
+        ok &= Write(dir / name, out);
+    };
+    put("shared.jpg", 32, 64, 3, JpegScans::Sequential);
+    put("shared-grey.jpg", 32, 64, 1, JpegScans::Sequential);
+    put("shared-progressive.jpg", 32, 64, 3, JpegScans::Progressive);
+    put("shared-progressive-grey.jpg", 32, 64, 1, JpegScans::Progressive);
+    put("shared-too-many-scans.jpg", 32, 64, 3, JpegScans::TooMany);
+    put("shared-cmyk.jpg", 32, 64, 4, JpegScans::Sequential);
+    put("zero-width.jpg", 32, 64, 3, JpegScans::Sequential, 0, 64);
+    put("zero-height-progressive.jpg", 32, 64, 3, JpegScans::Progressive, 32, 0);
+    put("over-4096.jpg", 32, 64, 3, JpegScans::Sequential, kMaxJpegSide + 1, 64);
+    put("over-4096-progressive.jpg", 32, 64, 3, JpegScans::Progressive, 32, kMaxJpegSide + 1);
+    // Sides that are no multiple of the block size.
+    put("odd.jpg", 13, 7, 3, JpegScans::Sequential);
+    put("grey.jpg", 9, 7, 1, JpegScans::Sequential);
+    return ok;
+}
+
 // The small clip files of the game as they are, and the JPEG streams inside all of them (caught on their
 // way from the cipher to the decoder), a few of each size class.
 bool GameClips(const fs::path& data, const fs::path& clipDir, const fs::path& jpegDir) {
@@ -109,12 +150,7 @@ bool GameClips(const fs::path& data, const fs::path& clipDir, const fs::path& jp
     int written = 0;
     for (const auto& [size, bytes] : streams)
         if (i++ % step == 0) ok &= Write(jpegDir / ("game" + std::to_string(written++) + ".jpg"), bytes);
-    // A greyscale picture and one whose sides are not a multiple of the block size.
-    std::vector<uint8_t> pixels(13 * 7 * 3);
-    for (size_t p = 0; p < pixels.size(); ++p) pixels[p] = static_cast<uint8_t>(p * 37);
-    std::vector<uint8_t> out;
-    ok &= EncodeJpeg(pixels.data(), 13, 7, 3, 75, out) && Write(jpegDir / "odd.jpg", out);
-    ok &= EncodeJpeg(pixels.data(), 9, 7, 1, 50, out) && Write(jpegDir / "grey.jpg", out);
+    ok &= JpegShapes(jpegDir);
     if (clips == 0 || written == 0) {
         std::fprintf(stderr, "fuzz_seeds: no clip files or JPEG streams under %s\n", data.c_str());
         return false;
@@ -156,6 +192,55 @@ std::string StateDocument(const std::string& scores) {
     return doc.Serialize();
 }
 
+// The saved-board fuzzer's input (game kind, then "key=value" lines without the "xgame." prefix) from
+// boards of every kind that really played: dealt, after a move, in mid-wave and late in the game.
+bool SavedBoards(const fs::path& dir) {
+    bool ok = true;
+    int loaded = 0, written = 0;
+    for (int kind = 0; kind < 4; ++kind) {
+        rules::LcgRandomSource random(static_cast<uint32_t>(3 + kind));
+        const auto k = static_cast<rules::GameKind>(kind);
+        const rules::BoardConfig config = rules::testing::SmallConfig(5, 5);
+        auto board = rules::MakeBoardModel(k, config, random);
+        board->SetComputer(0, true);
+        board->SetComputer(1, true);
+        for (int tick = 0, n = 0; tick <= 400 && !board->IsGameOver(); ++tick) {
+            if (tick == 0 || tick == 3 || tick == 40 || tick == 400) {
+                rules::MapKeyValueStore doc;
+                board->SaveState(doc);
+                std::string text(1, static_cast<char>(kind));
+                for (const auto& [key, value] : doc.values)
+                    text += key.substr(key.find('.') + 1) + "=" + value + "\n";
+                ok &= Write(dir / ("kind" + std::to_string(kind) + "-" + std::to_string(n++)), text);
+                ++written;
+                rules::LcgRandomSource other(9);
+                loaded += rules::MakeBoardModel(k, config, other)->LoadState(doc);
+            }
+            board->Tick();
+        }
+    }
+    std::fprintf(stderr, "fuzz_seeds: %d of %d saved boards load\n", loaded, written);
+    return ok && loaded == written;
+}
+
+// Help texts for the markup fuzzer (canvas width / 4, mode, append flag, then the text): every tag, the
+// pictures the fuzzer lays out beside the game's clip folder.
+bool MarkupTexts(const fs::path& dir) {
+    const std::string tags =
+        "Plain<tab>tabbed\tand<br>broken <b>bold</b> <i>it</i> <u>under</u> <sh>shadow</sh> <inverse>inverse "
+        "words<inverse> back <normal><font_size_30>big</font_size> <left>l <right>r <center>c <justify>j "
+        "<left_clip>lc <right_clip>rc <TAB><Inverse>upper";
+    const std::string pictures =
+        "<add_jpeg_a_pic/shared.jpg><add_jpeg_p_pic/progressive.jpg><add_jpeg_g_pic/grey.jpg>"
+        "<add_jpeg_c_pic/cmyk.jpg><add_jpeg_m_pic/too-many-scans.jpg><add_jpeg_x_pic/missing.jpg>"
+        "<add_jpeg_f_pic><add_clip_k_clp/set02/001.clp> pictures: <a> <p> <g> <c> <m> <x> <f> <k> <w> <n>";
+    bool ok = true;
+    int n = 0;
+    for (const std::string& head : {std::string{100, 0, 0}, std::string{60, 3, 1}, std::string{20, 5, 0}})
+        ok &= Write(dir / ("tags" + std::to_string(n++) + ".txt"), head + tags + " " + pictures);
+    return ok;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -165,7 +250,7 @@ int main(int argc, char** argv) {
     }
     const fs::path data = argv[1], out = argv[2];
     for (const char* name : {"clip_file", "jpeg", "document", "cipher", "markup", "scores", "wav", "state",
-                             "board_config", "midi_length"}) {
+                             "board_config", "midi_length", "midi_play", "saved_board"}) {
         fs::remove_all(out / name);
         fs::create_directories(out / name);
     }
@@ -191,14 +276,22 @@ int main(int argc, char** argv) {
     ok &= Write(out / "scores" / "table.txt", scores);
     ok &= Write(out / "state" / "vrel.dat.txt", state);
 
+    ok &= MarkupTexts(out / "markup");
+
     // The board fuzzer's input: game kind + 4 * level, then the configuration text.
     for (char head = 0; head < 12; ++head)
         ok &= Write(out / "board_config" / ("vrel" + std::to_string(head) + ".cfg.txt"), head + config);
+    // Islands that cannot be placed: the configuration error, and a board without islands that plays.
+    ok &= Write(out / "board_config" / "no-room-for-islands.cfg.txt",
+                "\x03honeycombfx_novice={width=2 height=1 gridwidth=1 gridheight=1 cellwidth=1 cellheight=1 "
+                "colors=6 islands=1}");
+    ok &= SavedBoards(out / "saved_board");
 
     for (const auto& entry : fs::directory_iterator(data / "music"))
         if (entry.path().extension() == ".mid")
-            ok &= fs::copy_file(entry.path(), out / "midi_length" / entry.path().filename(),
-                                fs::copy_options::overwrite_existing);
+            for (const char* name : {"midi_length", "midi_play"})
+                ok &= fs::copy_file(entry.path(), out / name / entry.path().filename(),
+                                    fs::copy_options::overwrite_existing);
 
     for (const auto& entry : fs::directory_iterator(data / "wav"))
         if (entry.path().extension() == ".wav")

@@ -1,5 +1,6 @@
 // Feeds arbitrary document text to the restore of the rules object on its screen, for every game kind, then
-// plays on: a refused document must leave the dealt board's clips untouched.
+// plays on: a refused document must leave the dealt board's clips untouched, and what a board that loaded
+// saves loads into a new board with the same cells, player and phase, and saves the same again.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -19,10 +20,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string section = rules::SectionName(static_cast<rules::GameKind>(kind), 0);
     config.ParseString(rules::testing::SectionText(section, c));
     rules::LcgRandomSource random(7);
-    auto board =
-        MakeHoneyComb(kind, &screen, boardtest::MemoryPictures::Of(pictures.cells),
-                      boardtest::MemoryPictures::Of(pictures.misc),
-                      boardtest::MemoryPictures::Of(pictures.buttons), &config, section, true, true, &random);
+    const auto deal = [&](rules::RandomSource& r) {
+        return MakeHoneyComb(kind, &screen, boardtest::MemoryPictures::Of(pictures.cells),
+                             boardtest::MemoryPictures::Of(pictures.misc),
+                             boardtest::MemoryPictures::Of(pictures.buttons), &config, section, true, true,
+                             &r);
+    };
+    auto board = deal(random);
     std::vector<const OClip*> before;
     for (const auto& cell : board->cells()) before.push_back(cell ? cell->currentClip() : nullptr);
     OConfig doc;
@@ -38,7 +42,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         screen.Tick(30);
         board->Tick();
     }
+    OConfig saved;
+    board->SaveState(saved);
+    rules::LcgRandomSource other(11);
+    auto back = deal(other);
+    if (!back->LoadState(saved)) __builtin_trap();
+    const rules::BoardModel &a = *board->model(), &b = *back->model();
+    if (a.MakeArray() != b.MakeArray() || a.currentPlayer() != b.currentPlayer() || a.phase() != b.phase())
+        __builtin_trap();
     OConfig again;
-    board->SaveState(again);
+    back->SaveState(again);
+    if (again.Serialize() != saved.Serialize()) __builtin_trap();
     return 0;
 }

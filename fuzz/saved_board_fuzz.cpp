@@ -1,6 +1,9 @@
-// Feeds arbitrary "xgame." documents to the saved-board restore of every game kind.
+// Feeds arbitrary "xgame." documents to the saved-board restore of every game kind. A board that loads saves
+// a document that loads back to the same cells, player and phase and saves the same again, straight after
+// the restore and after some play.
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "rules/model/board_model.h"
@@ -22,17 +25,31 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         pos = end + 1;
     }
     rules::LcgRandomSource random(7);
-    auto board = rules::MakeBoardModel(kind, rules::testing::SmallConfig(5, 5), random);
+    const rules::BoardConfig config = rules::testing::SmallConfig(5, 5);
+    auto board = rules::MakeBoardModel(kind, config, random);
     const rules::BoardArray before = board->MakeArray();
     if (!board->LoadState(doc)) {
         if (board->MakeArray() != before) __builtin_trap();
         return 0;
     }
+    const auto roundTrip = [&] {
+        rules::MapKeyValueStore saved;
+        board->SaveState(saved);
+        rules::LcgRandomSource other(11);
+        auto back = rules::MakeBoardModel(kind, config, other);
+        if (!back->LoadState(saved)) __builtin_trap();
+        if (back->MakeArray() != board->MakeArray() || back->currentPlayer() != board->currentPlayer() ||
+            back->phase() != board->phase())
+            __builtin_trap();
+        rules::MapKeyValueStore again;
+        back->SaveState(again);
+        if (again.values != saved.values) __builtin_trap();
+    };
+    roundTrip();
     // A restored board must play on: a few ticks with both players on the computer.
     board->SetComputer(0, true);
     board->SetComputer(1, true);
     for (int t = 0; t < 200 && !board->IsGameOver(); ++t) board->Tick();
-    rules::MapKeyValueStore again;
-    board->SaveState(again);
+    roundTrip();
     return 0;
 }

@@ -19,7 +19,8 @@ std::unique_ptr<OClip> LoadPicture(const char* format, int a, int b = 0) {
     char path[64];
     std::snprintf(path, sizeof path, format, a, b);
     auto clip = std::make_unique<OClip>();
-    clip->LoadFromFile(path);  // a missing picture stays empty, as the board expects
+    // A picture that does not load stays empty (the board draws nothing for it), whatever the loader kept.
+    if (!clip->LoadFromFile(path)) clip->Clear();
     return clip;
 }
 

@@ -24,7 +24,7 @@ class OClip {
     OClip& operator=(const OClip&) = delete;
     virtual ~OClip();
 
-    // Replaces the content with a clip file's. False on any fault; the clip keeps what it got so far.
+    // Replaces the content with a clip file's. False on any fault, and the clip is left empty.
     virtual bool LoadFromFile(const char* path);
     // The same from bytes in memory (the file reader and the fuzzer use it).
     virtual bool LoadFromMemory(const uint8_t* bytes, size_t size);

@@ -166,10 +166,12 @@ bool OClip::LoadFromMemory(const uint8_t* data, size_t size) {
 
     std::vector<std::unique_ptr<OBitmap>> table;
     std::vector<OBitmap*> firstUse;
-    // On every way out: drop the bitmaps no frame took, then this load's use of the section.
+    // On every way out: drop the bitmaps no frame took, then this load's use of the section. A failed load
+    // leaves no picture: half a clip would show stray frames.
     auto finish = [&](bool ok) {
         table.clear();
         shared.reset();
+        if (!ok) Clear();
         return ok;
     };
 

@@ -429,17 +429,42 @@ TEST_F(ClipFileTest, JpegNeedsTheCodecAndMayChangeSize) {
     EXPECT_FALSE(Load(c, w.Bytes()));
 }
 
-TEST_F(ClipFileTest, FailureKeepsWhatWasLoaded) {
+// A load that fails part way keeps nothing of what it read: neither from memory nor from a file, and not
+// what the clip held before.
+TEST_F(ClipFileTest, FailureLeavesTheClipEmpty) {
     ClipWriter w;
     w.AddSolid(2, 2, 1);
     w.AddSolid(2, 2, 2);
     w.AddAnimation() = {{0, 0, 0, -1, 0, 0, 0}};
     w.AddAnimation() = {{0, 0, 1, -1, 0, 0, 0}, {0, 0, 9, -1, 0, 0, 0}};
+    auto cut = Everything().Bytes();  // ends inside the last frame record
+    cut.resize(cut.size() - 4);
+    const auto bad = w.Bytes();
+    const auto file = std::filesystem::path(testing::TempDir()) / "gh_clip_half.clp";
+    std::ofstream(file, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bad.data()), static_cast<std::streamsize>(bad.size()));
+    struct Case {
+        const char* name;
+        std::function<bool(OClip&)> load;
+    } cases[] = {
+        {"bad index in the second animation", [&](OClip& c) { return Load(c, w.Bytes()); }},
+        {"cut in the last animation", [&](OClip& c) { return Load(c, cut); }},
+        {"from a file", [&](OClip& c) { return c.LoadFromFile(file.string().c_str()); }},
+    };
+    for (const auto& tc : cases) {
+        SCOPED_TRACE(tc.name);
+        OClip c;
+        ClipWriter before;
+        before.AddSolid(3, 3, 5);
+        ASSERT_TRUE(Load(c, before.Bytes()));
+        EXPECT_FALSE(tc.load(c));
+        EXPECT_FALSE(c.HasPictures());
+        EXPECT_EQ(c.Current(), nullptr);
+        EXPECT_EQ(c.frameCount, 0);
+        EXPECT_EQ(c.animCount, 0);
+    }
+    std::filesystem::remove(file);
     OClip c;
-    EXPECT_FALSE(Load(c, w.Bytes()));
-    ASSERT_EQ(c.animations.size(), 2u);
-    EXPECT_EQ(c.animations[0]->frames.size(), 1u);
-    EXPECT_EQ(c.animations[1]->frames.size(), 1u);
 
     // Counts below 1 read nothing.
     ClipWriter neg;

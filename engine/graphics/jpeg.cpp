@@ -23,7 +23,7 @@ constexpr size_t kChunk = 4096;
 // Room for the whole-image buffers of a progressive picture of a few megapixels; more fails cleanly.
 constexpr long kMemoryBudget = 64L << 20;
 // A hostile progressive stream can hold thousands of tiny scans, each costing a pass over the image.
-constexpr int kMaxScans = 500;
+constexpr int kMaxScans = kMaxJpegScans;
 
 constexpr int kErrTooManyScans = 1000;
 const char* const kAddonMessages[] = {"Too many scans in progressive JPEG", nullptr};
@@ -226,7 +226,39 @@ struct Encoder {
     JpegErrorRecord err;
 };
 
-bool Compress(Encoder* e, const uint8_t* pixels, int w, int h, int components, int quality,
+// Progressive scans, each of one coefficient of one component and one bit of it (after a first scan of
+// every DC coefficient), with as many bits as it takes to pass the decoder's scan limit.
+void EveryBitScans(j_compress_ptr cinfo, int components) {
+    int low = 1;
+    while (1 + 63 * components * (low + 1) <= kMaxScans && low < 13) ++low;
+    const int count = 1 + 63 * components * (low + 1);
+    auto* scans = static_cast<jpeg_scan_info*>((*cinfo->mem->alloc_small)(
+        reinterpret_cast<j_common_ptr>(cinfo), JPOOL_PERMANENT, sizeof(jpeg_scan_info) * count));
+    jpeg_scan_info* s = scans;
+    *s = {};
+    s->comps_in_scan = components;
+    for (int c = 0; c < components; ++c) s->component_index[c] = c;
+    ++s;
+    // Per coefficient: the bits from `low` up first, then each lower bit in a refinement scan of its own.
+    auto scan = [&](int c, int k, int ah, int al) {
+        *s = {};
+        s->comps_in_scan = 1;
+        s->component_index[0] = c;
+        s->Ss = s->Se = k;
+        s->Ah = ah;
+        s->Al = al;
+        ++s;
+    };
+    for (int c = 0; c < components; ++c)
+        for (int k = 1; k < 64; ++k) {
+            scan(c, k, 0, low);
+            for (int bit = low; bit >= 1; --bit) scan(c, k, bit, bit - 1);
+        }
+    cinfo->scan_info = scans;
+    cinfo->num_scans = static_cast<int>(s - scans);
+}
+
+bool Compress(Encoder* e, const uint8_t* pixels, int w, int h, int components, int quality, JpegScans scans,
               unsigned char** mem, unsigned long* size) {
     j_compress_ptr const cinfo = &e->cinfo;
     InstallErrorRecord(cinfo->err, e->err);
@@ -242,6 +274,8 @@ bool Compress(Encoder* e, const uint8_t* pixels, int w, int h, int components, i
     cinfo->in_color_space = components == 1 ? JCS_GRAYSCALE : components == 3 ? JCS_RGB : JCS_CMYK;
     jpeg_set_defaults(cinfo);
     jpeg_set_quality(cinfo, quality, TRUE);
+    if (scans == JpegScans::Progressive) jpeg_simple_progression(cinfo);
+    if (scans == JpegScans::TooMany) EveryBitScans(cinfo, components);
     jpeg_start_compress(cinfo, TRUE);
     while (cinfo->next_scanline < cinfo->image_height) {
         JSAMPROW row =
@@ -277,7 +311,7 @@ bool LoadEncipheredJpeg(OBitmap& bitmap, const uint8_t* stored, size_t storedLen
 }
 
 bool EncodeJpeg(const uint8_t* pixels, int width, int height, int components, int quality,
-                std::vector<uint8_t>& out) {
+                std::vector<uint8_t>& out, JpegScans scans) {
     if (!pixels || width <= 0 || height <= 0 || width > kMaxJpegSide || height > kMaxJpegSide ||
         (components != 1 && components != 3 && components != 4))
         return false;
@@ -288,7 +322,7 @@ bool EncodeJpeg(const uint8_t* pixels, int width, int height, int components, in
                              quality < 1     ? 1
                              : quality > 100 ? 100
                                              : quality,
-                             &mem, &size);
+                             scans, &mem, &size);
     if (ok) out.assign(mem, mem + size);
     std::free(mem);
     return ok;

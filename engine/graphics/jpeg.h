@@ -23,10 +23,15 @@ bool LoadJpegFile(OBitmap& bitmap, const std::string& path);
 bool LoadEncipheredJpeg(OBitmap& bitmap, const uint8_t* stored, size_t storedLength, size_t plainLength,
                         const DesKey& key);
 
+// The encoder's scans: one sequential scan; the usual progressive set; or progressive with one scan per
+// component, coefficient and bit, more than the decoder takes from one picture.
+enum class JpegScans { Sequential, Progressive, TooMany };
+inline constexpr int kMaxJpegScans = 500;
+
 // JPEG encoding for the data builder and tests. pixels: rows from the top, components bytes per pixel
 // (1 grey, 3 red-green-blue, 4 CMYK); quality 1..100.
 bool EncodeJpeg(const uint8_t* pixels, int width, int height, int components, int quality,
-                std::vector<uint8_t>& out);
+                std::vector<uint8_t>& out, JpegScans scans = JpegScans::Sequential);
 bool EncodeJpeg(const OBitmap& bitmap, int quality, std::vector<uint8_t>& out);
 
 // What the memory data source hands the decoder on each of its first fills (so its end-of-data behaviour

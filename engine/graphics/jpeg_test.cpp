@@ -9,6 +9,7 @@
 #include <random>
 #include <string>
 #include <system_error>
+#include <tuple>
 
 #include "engine/cipher/keys.h"
 #include "engine/graphics/bitmap.h"
@@ -199,6 +200,31 @@ TEST(JpegLoad, GreyscaleBecomesThreeEqualChannels) {
         EXPECT_EQ(c >> 16, c & 0xFF);
         EXPECT_EQ(c >> 8 & 0xFF, c & 0xFF);
         EXPECT_NEAR(int(c & 0xFF), x * 8, 10);
+    }
+}
+
+// Progressive pictures decode like sequential ones, up to the scan limit; past it the stream is refused.
+TEST(JpegLoad, ProgressiveUpToTheScanLimit) {
+    const Bytes rgb = RgbImage(40, 30, [](int, int y) { return y < 15 ? 0xFF0000u : 0x0000FFu; });
+    const Bytes grey(16 * 8, 0x80);
+    for (const auto& [name, bytes, components] :
+         {std::tuple{"colour", rgb, 3}, std::tuple{"grey", grey, 1}}) {
+        SCOPED_TRACE(name);
+        const int w = components == 3 ? 40 : 16, h = components == 3 ? 30 : 8;
+        Bytes progressive, tooMany;
+        ASSERT_TRUE(EncodeJpeg(bytes.data(), w, h, components, 90, progressive, JpegScans::Progressive));
+        ASSERT_TRUE(EncodeJpeg(bytes.data(), w, h, components, 90, tooMany, JpegScans::TooMany));
+        OBitmap bmp;
+        ASSERT_TRUE(LoadJpegMemory(bmp, progressive.data(), progressive.size()));
+        if (components == 3) ExpectRedOverBlue(bmp);
+        int sos = 0;
+        for (size_t i = 0; i + 1 < tooMany.size(); ++i) sos += tooMany[i] == 0xFF && tooMany[i + 1] == 0xDA;
+        EXPECT_GT(sos, kMaxJpegScans);
+        OBitmap refused(4, 4);
+        refused.fillColor = 0x010203;
+        refused.Fill();
+        EXPECT_FALSE(LoadJpegMemory(refused, tooMany.data(), tooMany.size()));
+        EXPECT_EQ(refused.Width(), 4);
     }
 }
 

@@ -154,3 +154,33 @@ TEST_F(Text, HugeWordIsMeasuredWithoutOverflowAndDrawnClipped) {
     EXPECT_EQ(ink.left, 0);
     EXPECT_EQ(ink.right, 30);
 }
+
+// Every letter at the largest sizes in four styles makes more glyph pixels than the renderer keeps: it drops
+// them all on the way and renders them again when needed, measuring and drawing the same as before.
+TEST_F(Text, GlyphsDroppedPastTheBudgetComeBackTheSame) {
+    gTextStyle.size = 128;
+    gTextStyle.color = 0x000000;
+    gTextStyle.background = 0xFFFFFF;
+    OBitmap before, after;
+    before.Create(200, 180, 0xFFFFFF);
+    after.Create(200, 180, 0xFFFFFF);
+    int w0 = 0, w1 = 0;
+    ASSERT_TRUE(before.MeasureText("Wg&", &w0, nullptr));
+    ASSERT_TRUE(before.DrawText("Wg&", 2, 170));
+    std::string letters;
+    for (int c = 33; c < 256; ++c) letters += static_cast<char>(c);
+    for (int size = 128; size > 100; size -= 2)
+        for (uint32_t bits :
+             {0u, uint32_t{kTextBold}, uint32_t{kTextItalic}, uint32_t{kTextBold | kTextItalic}}) {
+            gTextStyle.size = size;
+            gTextStyle.bits = bits;
+            ASSERT_TRUE(after.MeasureText(letters.c_str(), nullptr, nullptr));
+        }
+    gTextStyle.size = 128;
+    gTextStyle.bits = 0;
+    ASSERT_TRUE(after.MeasureText("Wg&", &w1, nullptr));
+    ASSERT_TRUE(after.DrawText("Wg&", 2, 170));
+    EXPECT_EQ(w1, w0);
+    for (int y = 0; y < 180; ++y)
+        for (int x = 0; x < 200; ++x) ASSERT_EQ(after.PixelAt(x, y), before.PixelAt(x, y)) << x << "," << y;
+}

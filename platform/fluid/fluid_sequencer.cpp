@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/file_read.h"
+#include "platform/fluid/midi_length.h"
 
 namespace audio {
 namespace {
@@ -17,9 +18,10 @@ namespace {
 // Standard MIDI files bigger than this are refused rather than read whole.
 constexpr std::uintmax_t kMaxMidiBytes = 16u << 20;
 
+// The player would take a broken or oversized song as it is (and parses it on the audio thread): only
+// files that pass the check reach it.
 bool ReadMidi(const std::string& path, std::vector<uint8_t>& data) {
-    if (!platform::ReadRegularFile(path, kMaxMidiBytes, data) || data.size() < 14) return false;
-    return data[0] == 'M' && data[1] == 'T' && data[2] == 'h' && data[3] == 'd';
+    return platform::ReadRegularFile(path, kMaxMidiBytes, data) && CheckMidiFile(data);
 }
 
 // The synthesizer library and the two dozen libraries it brings are loaded when the first sequencer is made,

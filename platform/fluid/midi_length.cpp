@@ -48,57 +48,89 @@ class Reader {
     size_t pos_ = 0;
 };
 
-}  // namespace
+struct Header {
+    uint32_t format = 0, tracks = 0, division = 0;
+};
 
-double SongSeconds(const std::vector<uint8_t>& data) {
+enum class Walk { Done, NoMidi, BadChunk, BadEvent };
+
+// Reads the header, then every event of the declared count of "MTrk" chunks: on(tick, status,
+// reader) after each whole event (status 0xFF for meta events, whose type was read; the reader stands after
+// the event). A broken event ends its track (BadEvent is remembered) and the walk goes on with the next
+// chunk; a chunk past the end stops it.
+template <class OnEvent>
+Walk WalkSong(const std::vector<uint8_t>& data, Header& h, OnEvent&& on) {
     Reader r(data.data(), data.size());
-    uint32_t magic, len, format, tracks, division;
-    if (!r.Be(4, magic) || magic != 0x4D546864 || !r.Be(4, len) || len < 6 || !r.Be(2, format) ||
-        !r.Be(2, tracks) || !r.Be(2, division) || !r.Skip(len - 6) || division == 0)
-        return -1;
-    std::map<uint64_t, uint32_t> tempos{{0, 500000}};
-    uint64_t endTick = 0;
-    for (uint32_t t = 0; t < tracks; ++t) {
+    uint32_t magic, len;
+    if (!r.Be(4, magic) || magic != 0x4D546864 || !r.Be(4, len) || len < 6 || !r.Be(2, h.format) ||
+        !r.Be(2, h.tracks) || !r.Be(2, h.division) || !r.Skip(len - 6) || h.division == 0)
+        return Walk::NoMidi;
+    Walk result = Walk::Done;
+    // Chunks of other kinds are skipped, as the player does; they do not count as tracks.
+    for (uint32_t t = 0; t < h.tracks;) {
         uint32_t id, size;
-        if (!r.Be(4, id) || !r.Be(4, size) || size > data.size() - r.Pos()) break;
+        if (!r.Be(4, id) || !r.Be(4, size) || size > data.size() - r.Pos()) return Walk::BadChunk;
         Reader tr(r.At(), size);
         r.Skip(size);
         if (id != 0x4D54726B) continue;
+        ++t;
         uint64_t tick = 0;
         uint32_t status = 0, delta, b;
-        while (tr.Vlq(delta) && tr.U8(b)) {
+        bool ok = true;
+        while (ok && tr.Pos() < size) {
+            ok = tr.Vlq(delta) && tr.U8(b);
+            if (!ok) break;
             tick += delta;
             // Without a status byte the last one runs on and b is already the first data byte.
             if (b & 0x80)
                 status = b;
             else if (!status)
-                break;
-            bool ok = true;
+                ok = false;
+            if (!ok) break;
+            uint32_t type = 0;
             if (status == 0xFF) {
-                uint32_t type, n;
-                ok = tr.U8(type) && tr.Vlq(n);
-                if (ok && type == 0x51 && n == 3) {
-                    uint32_t us;
-                    ok = tr.Be(3, us);
-                    if (ok && us) tempos[tick] = us;
-                } else if (ok) {
-                    ok = tr.Skip(n);
-                }
+                uint32_t n;
+                ok = tr.U8(type) && tr.Vlq(n) && n <= size - tr.Pos();
+                if (ok) ok = on(tick, status, type, tr.At(), n) && tr.Skip(n);
                 status = 0;
-            } else if (status == 0xF0 || status == 0xF7) {
+                continue;
+            }
+            if (status == 0xF0 || status == 0xF7) {
                 uint32_t n;
                 ok = tr.Vlq(n) && tr.Skip(n);
                 status = 0;
+            } else if (status >= 0xF0) {
+                ok = false;  // system common and real-time bytes have no place in a file
             } else {
                 // Channel messages: one data byte for program change and channel pressure, else two;
                 // with running status the first was read already.
                 const int bytes = ((status & 0xF0) == 0xC0 || (status & 0xF0) == 0xD0) ? 1 : 2;
                 ok = tr.Skip((b & 0x80) ? bytes : bytes - 1);
             }
-            if (!ok) break;
-            endTick = std::max(endTick, tick);
+            if (ok) ok = on(tick, status, type, nullptr, 0);
         }
+        if (!ok) result = Walk::BadEvent;
     }
+    return result;
+}
+
+}  // namespace
+
+double SongSeconds(const std::vector<uint8_t>& data) {
+    std::map<uint64_t, uint32_t> tempos{{0, 500000}};
+    uint64_t endTick = 0;
+    Header h;
+    const Walk w =
+        WalkSong(data, h, [&](uint64_t tick, uint32_t status, uint32_t type, const uint8_t* p, uint32_t n) {
+            if (status == 0xFF && type == 0x51 && n == 3) {
+                const uint32_t us = uint32_t{p[0]} << 16 | uint32_t{p[1]} << 8 | p[2];
+                if (us) tempos[tick] = us;
+            }
+            endTick = std::max(endTick, tick);
+            return true;
+        });
+    if (w == Walk::NoMidi) return -1;
+    const uint32_t division = h.division;
     if (division & 0x8000) {
         const int fps = -static_cast<int8_t>(division >> 8), sub = division & 0xFF;
         return fps > 0 && sub > 0 ? static_cast<double>(endTick) / (fps * sub) : 0;
@@ -112,6 +144,33 @@ double SongSeconds(const std::vector<uint8_t>& data) {
         at = tick, tempo = us;
     }
     return seconds + static_cast<double>(endTick - at) * tempo / 1e6 / division;
+}
+
+}  // namespace audio
+
+namespace audio {
+
+bool CheckMidiFile(const std::vector<uint8_t>& data, std::string* why) {
+    auto fail = [&](const char* reason) {
+        if (why) *why = reason;
+        return false;
+    };
+    Header h;
+    uint32_t events = 0;
+    std::map<uint64_t, uint32_t> perTick;  // tracks play together: their events of one tick start at once
+    bool tooMany = false;
+    const Walk w = WalkSong(data, h, [&](uint64_t tick, uint32_t, uint32_t, const uint8_t*, uint32_t) {
+        tooMany = ++events > kMaxMidiEvents || ++perTick[tick] > kMaxMidiEventsAtOneTick;
+        return !tooMany;
+    });
+    if (w == Walk::NoMidi) return fail("no MIDI header");
+    if (h.format > 2 || h.tracks == 0) return fail("no tracks in the header");
+    if (h.division & 0x8000) return fail("time code timing");
+    if (tooMany) return fail("too many events");
+    if (w == Walk::BadChunk) return fail("a chunk past the end of the file");
+    if (w == Walk::BadEvent) return fail("a broken event");
+    if (events == 0) return fail("no events");
+    return true;
 }
 
 }  // namespace audio

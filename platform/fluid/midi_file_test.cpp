@@ -1,0 +1,123 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/fluid/midi_length.h"
+
+namespace {
+
+using Bytes = std::vector<uint8_t>;
+
+void Be(Bytes& b, uint32_t v, int n) {
+    for (int i = n - 1; i >= 0; --i) b.push_back(static_cast<uint8_t>(v >> (8 * i)));
+}
+Bytes Header(uint32_t format, uint32_t tracks, uint32_t division, uint32_t length = 6) {
+    Bytes b{'M', 'T', 'h', 'd'};
+    Be(b, length, 4);
+    Be(b, format, 2);
+    Be(b, tracks, 2);
+    Be(b, division, 2);
+    b.resize(8 + std::max<uint32_t>(length, 6), 0);
+    return b;
+}
+Bytes Chunk(const char* id, const Bytes& body, int64_t length = -1) {
+    Bytes b(id, id + 4);
+    Be(b, length < 0 ? static_cast<uint32_t>(body.size()) : static_cast<uint32_t>(length), 4);
+    b.insert(b.end(), body.begin(), body.end());
+    return b;
+}
+Bytes Cat(std::initializer_list<Bytes> parts) {
+    Bytes out;
+    for (const auto& p : parts) out.insert(out.end(), p.begin(), p.end());
+    return out;
+}
+// Middle C for 96 ticks (running status for the release), then the end of the track.
+const Bytes kNote = {0x00, 0x90, 0x3C, 0x40, 0x60, 0x3C, 0x00, 0x00, 0xFF, 0x2F, 0x00};
+
+Bytes Repeated(const Bytes& event, size_t times) {
+    Bytes out;
+    for (size_t i = 0; i < times; ++i) out.insert(out.end(), event.begin(), event.end());
+    return out;
+}
+
+}  // namespace
+
+// What reaches the synthesizer's player: well-formed songs of a bounded size only.
+TEST(MidiFileCheck, HeaderTracksAndEvents) {
+    const Bytes track = Chunk("MTrk", kNote);
+    const struct {
+        const char* name;
+        Bytes file;
+        bool ok;
+    } cases[] = {
+        {"one note", Cat({Header(0, 1, 96), track}), true},
+        {"three tracks", Cat({Header(1, 3, 96), track, track, track}), true},
+        {"longer header, other chunk first", Cat({Header(1, 1, 96, 10), Chunk("XFIH", {1, 2}), track}), true},
+        {"tempo and text",
+         Cat({Header(0, 1, 96), Chunk("MTrk", Cat({{0, 0xFF, 0x51, 3, 7, 0xA1, 0x20},
+                                                   {0, 0xFF, 1, 2, 'h', 'i'},
+                                                   {0, 0xF0, 2, 0x7E, 0xF7},
+                                                   kNote}))}),
+         true},
+        {"empty", {}, false},
+        {"no header", Cat({Chunk("MTrk", kNote)}), false},
+        {"header cut", Cat({{'M', 'T', 'h', 'd', 0, 0, 0, 6, 0, 0, 0, 1}}), false},
+        {"header length 2", Cat({Header(0, 1, 96, 2), track}), false},
+        {"format 3", Cat({Header(3, 1, 96), track}), false},
+        {"no tracks", Cat({Header(0, 0, 96), track}), false},
+        {"division 0", Cat({Header(0, 1, 0), track}), false},
+        {"time code", Cat({Header(0, 1, 0xE728), track}), false},
+        {"track past the end", Cat({Header(0, 1, 96), Chunk("MTrk", kNote, 0xFFFFFFF0)}), false},
+        {"fewer tracks than declared", Cat({Header(1, 2, 96), track}), false},
+        {"no track chunk", Cat({Header(0, 1, 96), Chunk("XXXX", kNote)}), false},
+        {"data byte without status", Cat({Header(0, 1, 96), Chunk("MTrk", {0x00, 0x3C, 0x40})}), false},
+        {"event cut", Cat({Header(0, 1, 96), Chunk("MTrk", {0x00, 0x90, 0x3C})}), false},
+        {"delta cut", Cat({Header(0, 1, 96), Chunk("MTrk", {0x80, 0x80})}), false},
+        {"meta past the track", Cat({Header(0, 1, 96), Chunk("MTrk", {0x00, 0xFF, 0x01, 0x8F, 0x7F})}),
+         false},
+        {"sysex past the track", Cat({Header(0, 1, 96), Chunk("MTrk", {0x00, 0xF0, 0x20, 1})}), false},
+        {"real-time byte", Cat({Header(0, 1, 96), Chunk("MTrk", {0x00, 0xF8, 0x00, 0xFF, 0x2F, 0x00})}),
+         false},
+        {"no events", Cat({Header(0, 1, 96), Chunk("MTrk", {})}), false},
+        {"the most events at one tick",
+         Cat({Header(0, 1, 96),
+              Chunk("MTrk", Repeated({0x00, 0x90, 0x3C, 0x40}, audio::kMaxMidiEventsAtOneTick))}),
+         true},
+        {"one more at that tick",
+         Cat({Header(0, 1, 96),
+              Chunk("MTrk", Repeated({0x00, 0x90, 0x3C, 0x40}, audio::kMaxMidiEventsAtOneTick + 1))}),
+         false},
+        {"the same tick over two tracks",
+         Cat({Header(1, 2, 96),
+              Chunk("MTrk", Repeated({0x00, 0x90, 0x3C, 0x40}, audio::kMaxMidiEventsAtOneTick / 2 + 1)),
+              Chunk("MTrk", Repeated({0x00, 0x90, 0x3C, 0x40}, audio::kMaxMidiEventsAtOneTick / 2))}),
+         false},
+        {"the most events",
+         Cat({Header(0, 1, 96), Chunk("MTrk", Repeated({0x01, 0x90, 0x3C, 0x40}, audio::kMaxMidiEvents))}),
+         true},
+        {"one event more",
+         Cat({Header(0, 1, 96),
+              Chunk("MTrk", Repeated({0x01, 0x90, 0x3C, 0x40}, audio::kMaxMidiEvents + 1))}),
+         false},
+    };
+    for (const auto& c : cases) {
+        std::string why;
+        EXPECT_EQ(audio::CheckMidiFile(c.file, &why), c.ok) << c.name << ": " << why;
+        if (!c.ok) {
+            EXPECT_FALSE(why.empty()) << c.name;
+        }
+    }
+}
+
+// The length reader shares the walk: a tempo change halfway, and a broken second track that still counts up
+// to where it breaks.
+TEST(MidiFileCheck, SongSecondsOverTheSameWalk) {
+    const Bytes tempoHalfway = {0x00, 0x90, 0x3C, 0x40, 0x60, 0xFF, 0x51, 0x03, 0x0F, 0x42,
+                                0x40, 0x60, 0x80, 0x3C, 0x00, 0x00, 0xFF, 0x2F, 0x00};
+    EXPECT_DOUBLE_EQ(audio::SongSeconds(Cat({Header(0, 1, 96), Chunk("MTrk", tempoHalfway)})), 0.5 + 1.0);
+    const Bytes broken = {0x83, 0x00, 0x90, 0x3C, 0x40, 0x00, 0xF8};
+    EXPECT_DOUBLE_EQ(audio::SongSeconds(Cat({Header(1, 2, 96), Chunk("MTrk", kNote), Chunk("MTrk", broken)})),
+                     2.0);
+    EXPECT_LT(audio::SongSeconds({'M', 'T', 'r', 'k'}), 0);
+}
