@@ -1,7 +1,7 @@
 /* The floor the measure scripts compare the game with: an 800x600 SDL2 window that does nothing else.
- * Modes: wait (blocks in SDL_WaitEvent), poll (polls events at 100 Hz), tick (waits for events 30 ms at a time,
- * as the game's frame tick wakes, and does nothing else), audio (waits, with a silent audio callback running),
- * present (presents one frame, prints its time like GLIMMERHOLD_FRAME_LOG, then waits). */
+ * Modes: wait (blocks in SDL_WaitEvent), poll (polls events at 100 Hz), tick (waits for events 30 ms at a
+ * time, as the game's frame tick wakes, and does nothing else), audio (waits, with a silent audio callback
+ * running), present (presents one frame, prints its time like GLIMMERHOLD_FRAME_LOG, then waits). */
 #include <SDL.h>
 #include <stdio.h>
 #include <string.h>

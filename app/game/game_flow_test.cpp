@@ -6,8 +6,8 @@
 
 #include "app/game/game_flow_fixture.h"
 #include "app/game/screenshot_testing.h"
-#include "toolkit/clip_num.h"
 #include "rules/model/random_source.h"
+#include "toolkit/clip_num.h"
 
 namespace {
 
