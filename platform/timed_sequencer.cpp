@@ -26,7 +26,7 @@ class TimedSequencer final : public platform::Sequencer {
     bool Open(const std::string& path) override {
         Close(true);
         std::vector<uint8_t> data;
-        if (!platform::ReadRegularFile(path, kMaxMidiBytes, data) || data.size() < 14) return false;
+        if (!platform::ReadRegularFile(path, kMaxMidiBytes, data) || !CheckMidiFile(data)) return false;
         const double seconds = SongSeconds(data);
         if (seconds < 0) return false;
         std::lock_guard lock(mu_);

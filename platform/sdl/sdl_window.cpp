@@ -40,7 +40,7 @@ struct Backend {
     // Pumping SDL costs several reads of the X connection. While input comes in it is pumped on every
     // pass; once it has been quiet for a while, only when the connection has something to read.
     bool pumpDue = true;
-    uint32_t lastPumpMs = 0, lastInputMs = 0;
+    uint32_t lastPumpMs = 0, lastInputMs = 0, lastWaitMs = 0;
 
     ~Backend() {
         if (videoReady) SDL_Quit();
@@ -698,7 +698,9 @@ bool PollEvent(Event& e) {
     if (q.empty() && B().videoReady) {
         Backend& b = B();
         const uint32_t now = SDL_GetTicks();
-        if (b.pumpDue) {
+        // A loop whose ticks run back to back never reaches the wait: take input in on every poll then.
+        constexpr uint32_t kBusyMs = 50;
+        if (b.pumpDue || now - b.lastWaitMs >= kBusyMs) {
             SDL_PumpEvents();
             b.pumpDue = false;
             b.lastPumpMs = now;
@@ -718,6 +720,7 @@ bool PollEvent(Event& e) {
 
 void WaitForEvent(uint32_t timeoutMs) {
     Backend& b = B();
+    b.lastWaitMs = SDL_GetTicks();
     // A present waits for the server's reply, which may bring events along: take them in first.
     if (b.window && b.window->Present()) b.pumpDue = true;
     if (!b.queue.empty() || b.pumpDue) return;

@@ -16,7 +16,11 @@ InputWait WaitForX11Input(SDL_Window* window, int ms) {
     if (XEventsQueued(display, QueuedAlready) > 0) return InputWait::Input;
     XFlush(display);
     pollfd fd{ConnectionNumber(display), POLLIN, 0};
-    return poll(&fd, 1, ms) == 0 ? InputWait::Timeout : InputWait::Input;
+    const int ready = poll(&fd, 1, ms);
+    if (ready == 0) return InputWait::Timeout;
+    // A broken connection would wake this at once on every pass: leave it to SDL's own wait and error path.
+    if (ready < 0 || (fd.revents & (POLLERR | POLLHUP | POLLNVAL))) return InputWait::Unsupported;
+    return InputWait::Input;
 #else
     (void)window, (void)ms;
     return InputWait::Unsupported;
