@@ -12,8 +12,6 @@
 namespace audio {
 namespace {
 
-constexpr std::uintmax_t kMaxMidiBytes = 16u << 20;
-
 class TimedSequencer final : public platform::Sequencer {
   public:
     explicit TimedSequencer(Mixer& mixer) : mixer_(mixer) {

@@ -12,6 +12,7 @@
 #include <system_error>
 #include <utility>
 
+#include "platform/file_read.h"
 #include "platform/file_sync.h"
 #include "platform/process.h"
 
@@ -25,11 +26,6 @@ constexpr int kTempAttempts = 64;
 constexpr size_t kPidDigits = 8, kRandomDigits = 12;
 // A file whose writer seems to run is kept this long at most: by then its id is some other process's.
 constexpr std::chrono::hours kTempMaxAge{24};
-
-struct FileCloser {
-    void operator()(std::FILE* f) const { std::fclose(f); }
-};
-using File = std::unique_ptr<std::FILE, FileCloser>;
 
 // Where the file lands: through a symbolic link to the file it names, so that the link (to a synced
 // folder, say) keeps getting the saves.
@@ -97,7 +93,8 @@ bool ParseTempName(const std::string& name, const std::string& target, uint32_t&
 
 // A temp file beside the target that no other writer uses: another copy of the game saving into the same
 // folder has its own, so neither rename can publish the other's half-written file.
-File CreateTemp(const std::filesystem::path& target, std::filesystem::path& temp, std::error_code& error) {
+platform::UniqueFile CreateTemp(const std::filesystem::path& target, std::filesystem::path& temp,
+                                std::error_code& error) {
     std::error_code ec;
     // The one name saves once shared, left by a run stopped mid-save; nothing writes it any more.
     std::filesystem::path legacy = target;
@@ -113,7 +110,7 @@ File CreateTemp(const std::filesystem::path& target, std::filesystem::path& temp
         temp = target;
         temp += TempSuffixSource() ? TempSuffixSource()() : RandomTempSuffix();
         errno = 0;
-        if (File f{platform::CreateNewFile(temp)}) return f;
+        if (platform::UniqueFile f{platform::CreateNewFile(temp)}) return f;
         error = LastError();
         // Taken by another writer (or one stopped midway): another name. Anything else will not get better.
         if (!std::filesystem::exists(std::filesystem::symlink_status(temp, ec))) break;
@@ -137,7 +134,7 @@ bool ReplaceFile(const std::filesystem::path& path, std::span<const uint8_t> byt
     error.clear();
     const std::filesystem::path target = ReplaceTarget(path);
     std::filesystem::path temp;
-    File f = CreateTemp(target, temp, error);
+    platform::UniqueFile f = CreateTemp(target, temp, error);
     if (!f) return false;
     error.clear();  // names taken before this one
     // Every step runs; the first that fails tells why.

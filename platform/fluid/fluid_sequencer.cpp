@@ -15,9 +15,6 @@
 namespace audio {
 namespace {
 
-// Standard MIDI files bigger than this are refused rather than read whole.
-constexpr std::uintmax_t kMaxMidiBytes = 16u << 20;
-
 // The player would take a broken or oversized song as it is (and parses it on the audio thread): only
 // files that pass the check reach it.
 bool ReadMidi(const std::string& path, std::vector<uint8_t>& data) {

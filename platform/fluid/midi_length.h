@@ -8,6 +8,9 @@ namespace audio {
 // The song's length in seconds from its tracks and tempo changes; negative when the file is no MIDI file.
 double SongSeconds(const std::vector<uint8_t>& data);
 
+// Standard MIDI files bigger than this are refused rather than read whole.
+inline constexpr std::uintmax_t kMaxMidiBytes = 16u << 20;
+
 // More events than any song of the game holds by far. The synthesizer's player keeps each in memory and
 // starts every event of one tick in a single render call: past these it takes seconds of the audio thread.
 inline constexpr uint32_t kMaxMidiEvents = 1u << 16;
