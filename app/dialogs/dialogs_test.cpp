@@ -30,8 +30,16 @@
 
 namespace {
 
-class FakeGame : public ADialogGame {
+// The stored fields and the dialogs' calls in one object, as on the game screen; the calls are counted.
+class FakeGame : public ADialogGame, public TGameState {
   public:
+    TGameState& State() override { return *this; }
+    const TGameState& State() const override { return *this; }
+    bool ComputerPlays(int player) const override { return player == 0 ? Player1Computer : Player2Computer; }
+    void SetComputerPlays(int player, bool computer) override {
+        (player == 0 ? Player1Computer : Player2Computer) = computer;
+    }
+    void GameOverClosed() override { GameOverShown = false; }
     std::vector<TScoreRecord> ScoresBestFirst() const override {
         std::vector<TScoreRecord> out;
         for (auto it = records.rbegin(); it != records.rend(); ++it) out.push_back(it->second);
@@ -53,10 +61,14 @@ class FakeGame : public ADialogGame {
     void RemoveScoreTable(std::string_view id) override {
         std::erase_if(records, [&](const auto& kv) { return kv.second.TableId == id; });
     }
-    bool SaveSettings() override { return ++saves, true; }
-    bool SaveOwnSettings() override { return ++ownSaves, true; }
+    bool SaveGame() override { return ++saves, true; }
+    bool SaveOptions() override { return ++ownSaves, true; }
     void NewGame() override { ++newGames; }
     void ApplySettings() override { ++applies; }
+
+    bool Player1Computer = false;
+    bool Player2Computer = true;
+    bool GameOverShown = false;
 
     std::multimap<int32_t, TScoreRecord> records;
     std::vector<std::string> lines;

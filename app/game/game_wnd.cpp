@@ -38,8 +38,8 @@ AGameWnd::AGameWnd(OWindow* window, int x, int y, int width, int height)
 }
 
 void AGameWnd::ReadAndRewriteSettings() {
-    AGameWnd::LoadSettings(true);
-    AGameWnd::SaveSettings();
+    ReadDocument(true);
+    WriteDocument();
 }
 
 AGameWnd::~AGameWnd() = default;
@@ -92,12 +92,24 @@ void AGameWnd::ShowKindIndicator() {
     if (kindIndicator) kindIndicator->SetFrame(GameKind);
 }
 
-void AGameWnd::LoadSettings(bool initial) {
-    TGameState::LoadSettings(initial);
+void AGameWnd::SetComputerPlays(int player, bool computer) {
+    (player == 0 ? Player1Computer : Player2Computer) = computer;
 }
 
-bool AGameWnd::SaveSettings() {
-    return TGameState::SaveSettings();
+std::vector<TScoreRecord> AGameWnd::ScoresBestFirst() const {
+    std::vector<TScoreRecord> out;
+    const auto& records = Scores.records();
+    for (auto it = records.rbegin(); it != records.rend(); ++it)
+        out.push_back({it->first, it->second.Date, it->second.Name, it->second.TableId});
+    return out;
+}
+
+void AGameWnd::AddScoreRecord(std::string_view line) {
+    Scores.AddRecord(line);
+}
+
+void AGameWnd::RemoveScoreTable(std::string_view tableId) {
+    Scores.RemoveTable(tableId);
 }
 
 void AGameWnd::Tick(int elapsedMs) {
