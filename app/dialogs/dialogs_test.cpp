@@ -7,6 +7,7 @@
 #include "app/app_globals.h"
 #include "app/dialogs/confirm_wnd.h"
 #include "app/dialogs/dialog_game.h"
+#include "app/dialogs/dialog_show.h"
 #include "app/dialogs/game_over_wnd.h"
 #include "app/dialogs/help_text_wnd.h"
 #include "app/dialogs/intro_wnd.h"
@@ -15,7 +16,6 @@
 #include "app/dialogs/players_wnd.h"
 #include "app/dialogs/results_payload.h"
 #include "app/dialogs/top10_wnd.h"
-#include "app/game/dialog_show.h"
 #include "engine/controls/clip_edit.h"
 #include "engine/screen/screen_testing.h"
 #include "engine/sound/music.h"
@@ -229,7 +229,7 @@ class DialogFixture : public screentest::WindowFixture {
     };
     template <class T>
     std::unique_ptr<T> Make(int frame) {
-        const OClip* f = gFramePictures.at(static_cast<size_t>(frame));
+        const OClip* f = gFramePictures.at(static_cast<size_t>(frame)).get();
         auto d = std::make_unique<T>(&window, 0, 0, f->width + 5, f->height + 5);
         EXPECT_TRUE(d->Init());
         return d;

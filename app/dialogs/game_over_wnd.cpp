@@ -4,7 +4,7 @@
 
 #include "app/app_globals.h"
 #include "app/dialogs/dialog_pictures.h"
-#include "app/game/dialog_show.h"
+#include "app/dialogs/dialog_show.h"
 #include "engine/controls/clip_edit.h"
 #include "platform/keys.h"
 #include "toolkit/clip_num.h"

@@ -6,7 +6,7 @@
 #include "app/app_globals.h"
 #include "app/dialogs/dialog_game.h"
 #include "app/dialogs/dialog_pictures.h"
-#include "app/game/dialog_show.h"
+#include "app/dialogs/dialog_show.h"
 #include "engine/sound/music.h"
 #include "engine/sound/sound.h"
 #include "toolkit/progress_bar.h"

@@ -5,7 +5,7 @@
 #include "app/app_globals.h"
 #include "app/dialogs/dialog_game.h"
 #include "app/dialogs/dialog_pictures.h"
-#include "app/game/dialog_show.h"
+#include "app/dialogs/dialog_show.h"
 #include "toolkit/radio_group.h"
 
 APickGameWnd::APickGameWnd(OWindow* window, int px, int py, int w, int h)

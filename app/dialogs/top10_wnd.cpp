@@ -4,8 +4,8 @@
 
 #include "app/dialogs/dialog_game.h"
 #include "app/dialogs/dialog_pictures.h"
+#include "app/dialogs/dialog_show.h"
 #include "app/dialogs/results_payload.h"
-#include "app/game/dialog_show.h"
 #include "engine/window/window.h"
 #include "toolkit/scroll_text.h"
 

@@ -4,9 +4,9 @@
 #include <cstdlib>
 #include <memory>
 
+#include "app/dialogs/dialog_show.h"
 #include "app/dialogs/options_wnd.h"
 #include "app/dialogs/pick_game_wnd.h"
-#include "app/game/dialog_show.h"
 #include "engine/controls/clip_control.h"
 #include "engine/sound/sound.h"
 #include "engine/window/window.h"
@@ -18,11 +18,11 @@ int gPendingGameKind = 0;
 
 namespace {
 // A clone of a shared picture at a place and depth; null when the set lacks it.
-std::unique_ptr<OClip> ClonePicture(const std::vector<OClip*>& set, size_t index, double x, double y,
-                                    double z) {
+std::unique_ptr<OClip> ClonePicture(const std::vector<std::unique_ptr<OClip>>& set, size_t index, double x,
+                                    double y, double z) {
     if (index >= set.size() || !set[index]) return nullptr;
     auto clip = std::make_unique<OClip>();
-    clip->CloneFrom(set[index]);
+    clip->CloneFrom(set[index].get());
     clip->x = x;
     clip->y = y;
     clip->z = z;
@@ -73,7 +73,7 @@ void AGameWnd::BuildScreen() {
         *p.field = nullptr;
         if (p.picture >= static_cast<int>(gButtonPictures.size()) || !gButtonPictures[p.picture]) continue;
         auto button = std::make_unique<OClipButton>();
-        button->CloneFrom(gButtonPictures[p.picture]);
+        button->CloneFrom(gButtonPictures[p.picture].get());
         button->x = p.x;
         button->y = p.y;
         button->z = p.depth;
