@@ -30,8 +30,8 @@ class AGameWnd : public OEngine, public TGameState, public ADialogGame {
     // The game-over dialog, then GameOverShown.
     virtual void GameOver();
 
-    // What the dialogs reach. LoadSettings and SaveSettings are the board screen's, which add the board;
-    // SaveOptions writes the document alone (its stored game stays as it was).
+    // What the dialogs reach. SaveGame is the virtual SaveSettings, to which the board screen adds the
+    // board; SaveOptions writes the document alone (the game stored in it stays as it was).
     TGameState& State() override { return *this; }
     const TGameState& State() const override { return *this; }
     bool ComputerPlays(int player) const override { return player == 0 ? Player1Computer : Player2Computer; }
