@@ -10,7 +10,7 @@
 #include <optional>
 #include <string>
 
-#include "app/game/game_flow_fixture.h"
+#include "app/game/game_flow_testing.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <iterator>
 #include <map>
 
-#include "app/game/game_flow_fixture.h"
+#include "app/game/game_flow_testing.h"
 #include "app/game/screenshot_testing.h"
 #include "rules/model/random_source.h"
 #include "toolkit/clip_num.h"

@@ -14,7 +14,7 @@
 #include "app/dialogs/dialog_show.h"
 #include "app/dialogs/results_payload.h"
 #include "app/game/battle_field.h"
-#include "app/game/scratch_program.h"
+#include "app/game/scratch_program_testing.h"
 #include "app/main_window.h"
 #include "engine/cipher/enciphered_file.h"
 #include "engine/cipher/keys.h"
