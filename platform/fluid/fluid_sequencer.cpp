@@ -101,7 +101,8 @@ class FluidSequencer final : public platform::Sequencer {
         F().fluid_settings_setint(settings_, "synth.threadsafe-api", 1);
         F().fluid_settings_setstr(settings_, "player.timing-source", "sample");
         synth_ = F().new_fluid_synth(settings_);
-        if (synth_) source_ = mixer_.AddSource([this](float* out, int frames) { Render(out, frames); });
+        if (synth_)
+            source_ = mixer_.AddSource([this](float* out, int frames) { return Render(out, frames); });
     }
     ~FluidSequencer() override {
         if (source_) mixer_.RemoveSource(source_);
@@ -173,17 +174,18 @@ class FluidSequencer final : public platform::Sequencer {
     }
     // Only while a song plays and until what it left sounding has died away (its voices, then the reverb's
     // tail): a stopped, paused or finished song renders nothing.
-    void Render(float* out, int frames) {
+    bool Render(float* out, int frames) {
         std::lock_guard lock(mu_);
-        if (!player_) return;
+        if (!player_) return false;
         if (F().fluid_player_get_status(player_) == FLUID_PLAYER_PLAYING ||
             F().fluid_synth_get_active_voice_count(synth_) > 0)
             tailFrames_ = kTailFrames;
         else if (tailFrames_ <= 0)
-            return;
+            return false;
         else
             tailFrames_ -= frames;
         F().fluid_synth_write_float(synth_, frames, out, 0, 2, out, 1, 2);
+        return true;
     }
     static constexpr int kTailFrames = kRate * 5;
 
