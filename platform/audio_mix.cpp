@@ -271,11 +271,7 @@ std::array<float, 2> Mixer::Gains(Line line) const {
     return {s.values[0] / static_cast<float>(kLineMax), s.values[1] / static_cast<float>(kLineMax)};
 }
 
-// written: whether out holds this period's mix yet. Until something sounds it is left as it is, so a
-// silent period costs one clear and the music can be written straight into out.
-void Mixer::MixVoice(Voice& v, float* out, int frames, float left, float right, bool& written) {
-    if (!v.playing || !v.samples) return;
-    if (!written) std::fill(out, out + static_cast<size_t>(frames) * kChannels, 0.0f), written = true;
+void Mixer::MixVoice(Voice& v, float* out, int frames, float left, float right) {
     const float* src = v.samples->data();
     const size_t total = v.samples->size() / kChannels;
     const size_t n = std::min<size_t>(frames, total - std::min(v.pos, total));
@@ -292,11 +288,18 @@ void Mixer::Render(float* out, int frames) {
     if (frames <= 0) return;
     const size_t samples = static_cast<size_t>(frames) * kChannels;
     std::lock_guard lock(mu_);
+    // Whether out holds this period's mix yet. Until something sounds it is left as it is, so a silent
+    // period costs one clear and the music can be written straight into out.
     bool written = false;
+    auto mix = [&](Voice& v, float left, float right) {
+        if (!v.playing || !v.samples) return;
+        if (!written) std::fill(out, out + samples, 0.0f), written = true;
+        MixVoice(v, out, frames, left, right);
+    };
     const auto wave = Gains(Line::WaveOut);
-    MixVoice(shared_, out, frames, wave[0], wave[1], written);
+    mix(shared_, wave[0], wave[1]);
     if (!shared_.playing) shared_.samples.reset();
-    for (auto& [id, v] : voices_) MixVoice(v, out, frames, 1.0f, 1.0f, written);
+    for (auto& [id, v] : voices_) mix(v, 1.0f, 1.0f);
     const auto synth = Gains(Line::Synthesizer);
     // The synthesizer's gain is applied in the master pass when its music is all that sounds.
     bool scaleBySynth = false;

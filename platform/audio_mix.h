@@ -104,7 +104,7 @@ class Mixer {
         Line line;
         std::function<void()> changed;
     };
-    static void MixVoice(Voice& v, float* out, int frames, float left, float right, bool& written);
+    static void MixVoice(Voice& v, float* out, int frames, float left, float right);
     std::array<float, 2> Gains(Line line) const;
     Voice* FindVoice(int id);
     const Voice* FindVoice(int id) const;
