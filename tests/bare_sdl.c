@@ -2,10 +2,12 @@
  * Modes: wait (blocks in SDL_WaitEvent), poll (polls events at 100 Hz), tick (waits for events 30 ms at a
  * time, as the game's frame tick wakes, and does nothing else), audio (waits, with a silent audio callback
  * running), present (presents one frame, prints its time like GLIMMERHOLD_FRAME_LOG, then waits), and, built
- * with BARE_SYNTH, synth SONG SOUNDFONT (waits, while the audio callback plays the song over and over on the
- * synthesizer with the game's settings, written straight into the device's buffer: the floor of the music). */
+ * with BARE_SYNTH, synth SONG SOUNDFONT [FRAMES] (waits, while the audio callback plays the song over and over
+ * on the synthesizer with the game's settings: the floor of the music; each period straight into the device's
+ * buffer, or FRAMES at a time, the rest kept for the next periods, as the game renders). */
 #include <SDL.h>
 #include <stdio.h>
+#include <stdlib.h>
 #include <string.h>
 #include <time.h>
 
@@ -17,9 +19,25 @@ static void SDLCALL Silence(void* user, Uint8* stream, int len) {
 #ifdef BARE_SYNTH
 #include <fluidsynth.h>
 
+static int ahead_frames, ahead_at, ahead_end;
+static float* ahead;
+
 static void SDLCALL Synth(void* user, Uint8* stream, int len) {
     float* out = (float*)stream;
-    fluid_synth_write_float(user, len / (int)(2 * sizeof(float)), out, 0, 2, out, 1, 2);
+    int frames = len / (int)(2 * sizeof(float));
+    if (frames >= ahead_frames) {
+        fluid_synth_write_float(user, frames, out, 0, 2, out, 1, 2);
+        return;
+    }
+    while (frames > 0) {
+        if (ahead_at == ahead_end) {
+            fluid_synth_write_float(user, ahead_frames, ahead, 0, 2, ahead, 1, 2);
+            ahead_at = 0, ahead_end = ahead_frames;
+        }
+        const int n = ahead_end - ahead_at < frames ? ahead_end - ahead_at : frames;
+        memcpy(out, ahead + 2 * ahead_at, (size_t)n * 2 * sizeof(float));
+        out += 2 * n, ahead_at += n, frames -= n;
+    }
 }
 
 static fluid_synth_t* StartSynth(const char* song, const char* font) {
@@ -57,6 +75,8 @@ int main(int argc, char** argv) {
 #ifdef BARE_SYNTH
         if (strcmp(mode, "synth") == 0) {
             if (argc < 4 || !(want.userdata = StartSynth(argv[2], argv[3]))) return 1;
+            ahead_frames = argc > 4 ? atoi(argv[4]) : 0;
+            if (ahead_frames > 0 && !(ahead = malloc((size_t)ahead_frames * 2 * sizeof(float)))) return 1;
             want.callback = Synth;
         }
 #else

@@ -2,8 +2,9 @@
 # Reports the CPU the game uses on the game screen while it waits for a human move (music on), per thread,
 # beside bare SDL2 programs with an 800x600 window measured over the same seconds (tests/bare_sdl.c): one
 # blocking in SDL_WaitEvent, one polling at 100 Hz, one waking every 30 ms as the game's frame tick does (the
-# floor of a ticking main thread), one with a silent audio callback, and one playing the song on the synthesizer
-# with the game's settings and nothing else (the floor of the music). Medians of RUNS runs.
+# floor of a ticking main thread), one with a silent audio callback, and two playing the song on the synthesizer
+# with the game's settings and nothing else (the floor of the music): bare_synth renders each device period as
+# it comes, bare_synth_ahead 4096 frames at a time, as the game does. Medians of RUNS runs.
 # A figure, not a test. Usage: tests/measure_idle.sh GAME [DATA_DIR] [RUNS] [SECONDS]
 # PIN (default 7) is the core every measured process runs on. MUSIC=off gives the focus to another window
 # once the game screen is up (the music stops), then waits out the song's reverb before measuring. SONG (a file
@@ -55,6 +56,7 @@ xvfb-run -a -s "-screen 0 1024x768x24" bash -euo pipefail -c '
     declare -A pids=()
     for mode in wait poll tick audio; do taskset -c "$PIN" "$BARE" "$mode" & pids[bare_$mode]=$!; done
     taskset -c "$PIN" "$BARE" synth "$SONG_PATH" "$FONT" & pids[bare_synth]=$!
+    taskset -c "$PIN" "$BARE" synth "$SONG_PATH" "$FONT" 4096 & pids[bare_synth_ahead]=$!
     sleep 1
     taskset -c "$PIN" "$GAME" >/dev/null 2>&1 & pids[game]=$!
     timeout 20 xdotool search --sync --onlyvisible --name "^Glimmerhold$" >/dev/null
@@ -80,5 +82,5 @@ median() { sort -k1,1 -k2,2 -k3,3g | awk '
   median <"$bin/samples"
   awk '{ t[$1 " " $4] += $3 } END { for (k in t) { split(k, a, " "); print a[1], "total", t[k] } }' "$bin/samples" | median
 } | awk '{ if ($2 == "total") tot[$1] = $3; else line[$1] = line[$1] sprintf("  %s %.2f%%", $2, $3) }
-         END { for (p in tot) printf "%-10s total %.2f%% of one core:%s\n", p, tot[p], line[p] }' | sort
+         END { for (p in tot) printf "%-16s total %.2f%% of one core:%s\n", p, tot[p], line[p] }' | sort
 echo "(medians of $RUNS_SHOWN runs of $SECS_SHOWN s, all on core $PIN_SHOWN, music $MUSIC_SHOWN, song $SONG_SHOWN)"
