@@ -188,7 +188,7 @@ class FluidSequencer final : public platform::Sequencer {
     }
     // The synthesizer renders several device periods at once and the rest waits in ahead_: every call
     // brings its voices, samples and reverb back into the cache, which costs more than a period's rendering.
-    // What it renders does not depend on how it is cut.
+    // The music no longer depends on how the device cuts its periods, as long as they are shorter.
     bool Render(float* out, int frames) {
         std::lock_guard lock(mu_);
         if (!player_) return false;
