@@ -19,10 +19,11 @@ trap 'rm -rf "$bin"' EXIT
 # The game writes its state document where it runs: a scratch folder linked to the data.
 mkdir "$bin/run"
 for f in clp wav vrel.cfg help.dat; do ln -s "$data/$f" "$bin/run/$f"; done
-song=${SONG:-$(cd "$data/music" && ls -- *.mid | head -1)}
+first=$(for f in "$data"/music/*.mid; do basename "$f"; break; done)
+song=${SONG:-$first}
 if [ "$song" = all ]; then
   ln -s "$data/music" "$bin/run/music"
-  song=$(cd "$data/music" && ls -- *.mid | head -1)
+  song=$first
 else
   mkdir "$bin/run/music" && ln -s "$data/music/$song" "$bin/run/music/$song"
 fi
