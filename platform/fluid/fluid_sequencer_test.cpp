@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "platform/audio_mix.h"
-#include "platform/audio_test_util.h"
+#include "platform/audio_testing.h"
 #include "platform/fluid/fluid_sequencer.h"
 
 namespace {
