@@ -1,5 +1,7 @@
 #include "platform/sdl/x11_present.h"
 
+#include "platform/sdl/x11_wait.h"
+
 #include <SDL_syswm.h>
 #if defined(SDL_VIDEO_DRIVER_X11)
 #include <X11/Xutil.h>
@@ -80,7 +82,7 @@ bool X11Presenter::Put(SDL_Window* window, SDL_Surface* surface, const SDL_Rect&
     s.image->data = static_cast<char*>(surface->pixels);
     XPutImage(s.display, s.window, s.gc, s.image, x0, y0, x0, y0, static_cast<unsigned>(x1 - x0),
               static_cast<unsigned>(y1 - y0));
-    XFlush(s.display);
+    FlushRequests(s.display);
     return true;
 }
 
