@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -173,8 +174,19 @@ void BM_GameScreenIdleTick(benchmark::State& state) {
         state.SkipWithError("the game does not wait for a move");
         return;
     }
-    for (auto _ : state) RunningGame::Tick();
+    // Cold (argument 1): between the ticks the caches hold other work, as they do in the game, where the
+    // audio thread runs on the same core between two ticks.
+    std::vector<uint8_t> other(state.range(0) ? 4u << 20 : 0);
+    for (auto _ : state) {
+        if (!other.empty()) {
+            state.PauseTiming();
+            for (size_t i = 0; i < other.size(); i += 64) other[i] = static_cast<uint8_t>(other[i] + 1);
+            benchmark::DoNotOptimize(other.data());
+            state.ResumeTiming();
+        }
+        RunningGame::Tick();
+    }
 }
-BENCHMARK(BM_GameScreenIdleTick)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_GameScreenIdleTick)->Arg(0)->Arg(1)->ArgName("cold")->Unit(benchmark::kMicrosecond);
 
 }  // namespace

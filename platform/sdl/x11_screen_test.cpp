@@ -9,6 +9,7 @@
 #include <X11/Xutil.h>
 
 #include "platform/sdl/x11_present.h"
+#include "platform/sdl/x11_wait.h"
 
 namespace {
 
@@ -98,6 +99,27 @@ TEST_F(X11Screen, APutSendsOnlyItsPartAsItWas) {
     EXPECT_NE(outside & 0xFFFFFF, 0xFF0000u);
     EXPECT_NE(outside & 0xFFFFFF, 0x0000FFu);
     presenter.Release();
+}
+
+// A request made since the last flush reaches the server without a round trip of the caller's: another
+// connection sees the window mapped.
+TEST_F(X11Screen, AFlushSendsARequestMadeSinceTheLast) {
+    Display* own = XOpenDisplay(nullptr);
+    Display* other = XOpenDisplay(nullptr);
+    ASSERT_NE(own, nullptr);
+    ASSERT_NE(other, nullptr);
+    const ::Window w = XCreateSimpleWindow(own, DefaultRootWindow(own), 0, 0, 10, 10, 0, 0, 0);
+    platform::sdl::FlushRequests(own);
+    // Nothing asked since: no effect, and no harm.
+    platform::sdl::FlushRequests(own);
+    XMapWindow(own, w);
+    platform::sdl::FlushRequests(own);
+    XWindowAttributes a{};
+    for (int i = 0; i < 200 && (XGetWindowAttributes(other, w, &a), a.map_state != IsViewable); ++i)
+        SDL_Delay(10);
+    EXPECT_EQ(a.map_state, IsViewable);
+    XCloseDisplay(other);
+    XCloseDisplay(own);
 }
 
 }  // namespace
