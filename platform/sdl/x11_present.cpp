@@ -37,22 +37,28 @@ void X11Presenter::Release() {
     state_.reset();
     surface_ = nullptr;
     w_ = h_ = 0;
+    display_ = nullptr;
+    window_ = 0;
 }
 
 bool X11Presenter::Prepare(SDL_Window* window, SDL_Surface* surface) {
-    if (surface == surface_ && surface->w == w_ && surface->h == h_) return state_ != nullptr;
-    Release();
-    // Asked once per surface: a refusal stands until the surface changes.
-    surface_ = surface;
-    w_ = surface->w, h_ = surface->h;
+    // Read from SDL's own record (no request): a window that SDL made again has another id.
     SDL_SysWMinfo info;
     SDL_VERSION(&info.version);
     if (!window || !SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) {
+        Release();
         unsupported_ = true;
         return false;
     }
     Display* display = info.info.x11.display;
     const ::Window x11 = info.info.x11.window;
+    if (surface == surface_ && surface->w == w_ && surface->h == h_ && display == display_ && x11 == window_)
+        return state_ != nullptr;
+    Release();
+    // Asked once per surface and window: a refusal stands until one of them changes.
+    surface_ = surface;
+    w_ = surface->w, h_ = surface->h;
+    display_ = display, window_ = x11;
     XWindowAttributes a;
     if (!display || !x11 || !XGetWindowAttributes(display, x11, &a) || !a.visual) return false;
     const SDL_PixelFormat& f = *surface->format;
@@ -61,8 +67,8 @@ bool X11Presenter::Prepare(SDL_Window* window, SDL_Surface* surface) {
                                  static_cast<unsigned>(surface->h), 32, surface->pitch);
     if (!image) return false;
     // Only pixels laid out exactly as the window's visual wants them can go as they are.
-    if (image->bits_per_pixel != f.BitsPerPixel || image->red_mask != f.Rmask ||
-        image->green_mask != f.Gmask || image->blue_mask != f.Bmask ||
+    if (image->bits_per_pixel != f.BitsPerPixel || image->bytes_per_line != surface->pitch ||
+        image->red_mask != f.Rmask || image->green_mask != f.Gmask || image->blue_mask != f.Bmask ||
         image->byte_order != (SDL_BYTEORDER == SDL_LIL_ENDIAN ? LSBFirst : MSBFirst)) {
         image->data = nullptr;
         XDestroyImage(image);

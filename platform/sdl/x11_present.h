@@ -28,6 +28,8 @@ class X11Presenter {
     std::unique_ptr<State> state_;
     SDL_Surface* surface_ = nullptr;
     int w_ = 0, h_ = 0;
+    void* display_ = nullptr;
+    unsigned long window_ = 0;
     bool unsupported_ = false;
 };
 
