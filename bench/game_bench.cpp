@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -27,14 +28,14 @@ constexpr int kTickMs = 30;
 class RunningGame {
   public:
     // level: 0 novice, 1 expert, 2 master.
-    explicit RunningGame(int level) : program_("game_bench") {
+    explicit RunningGame(int level, bool demo = true) : program_("game_bench") {
         ok_ = gMainWindow.Create("Glimmerhold", "OMainWindow", 800, 600);
         if (!ok_) return;
         gMainWindow.ShowAndUpdate();
         for (int i = 0; i < 2000 && gActiveScreen.current != gGame; ++i) Tick();
         Tick();
         gGame->Level = level;
-        gGame->StartDemo(true);
+        if (demo) gGame->StartDemo(true);
     }
     ~RunningGame() {
         if (!ok_) return;
@@ -155,5 +156,37 @@ BENCHMARK(BM_GameScreenDecisionTick)
     ->UseManualTime()
     ->Iterations(300)
     ->Unit(benchmark::kMicrosecond);
+
+// A tick while the game screen waits for the human's move: only the turn marker animates.
+void BM_GameScreenIdleTick(benchmark::State& state) {
+    RunningGame game(0, false);
+    if (!game.Ok()) {
+        state.SkipWithError("the game did not start");
+        return;
+    }
+    const auto waiting = [] {
+        const CHoneyComb& b = *gGame->Board();
+        return gActiveScreen.current == gGame && b.phase() == rules::GamePhase::AwaitingMove &&
+               !b.IsComputer(b.currentPlayer());
+    };
+    for (int guard = 0; guard < 10000 && !waiting(); ++guard) RunningGame::Tick();
+    if (!waiting()) {
+        state.SkipWithError("the game does not wait for a move");
+        return;
+    }
+    // Cold (argument 1): between the ticks the caches hold other work, as they do in the game, where the
+    // audio thread runs on the same core between two ticks.
+    std::vector<uint8_t> other(state.range(0) ? 4u << 20 : 0);
+    for (auto _ : state) {
+        if (!other.empty()) {
+            state.PauseTiming();
+            for (size_t i = 0; i < other.size(); i += 64) other[i] = static_cast<uint8_t>(other[i] + 1);
+            benchmark::DoNotOptimize(other.data());
+            state.ResumeTiming();
+        }
+        RunningGame::Tick();
+    }
+}
+BENCHMARK(BM_GameScreenIdleTick)->Arg(0)->Arg(1)->ArgName("cold")->Unit(benchmark::kMicrosecond);
 
 }  // namespace

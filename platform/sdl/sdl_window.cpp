@@ -22,6 +22,7 @@
 #include "platform/sdl/close_signals.h"
 #include "platform/sdl/x11_errors.h"
 #include "platform/sdl/x11_pointer.h"
+#include "platform/sdl/x11_present.h"
 #include "platform/sdl/x11_screen.h"
 #include "platform/sdl/x11_wait.h"
 #include "platform/window.h"
@@ -192,6 +193,7 @@ class SdlWindow final : public Window {
     }
 
     void Destroy() override {
+        presenter_.Release();
         if (stage_) SDL_FreeSurface(stage_);
         if (win_) {
             SDL_SetWindowFullscreen(win_, 0);
@@ -362,7 +364,7 @@ class SdlWindow final : public Window {
 
     void Flush() override { Present(); }
 
-    // True when something went to the window (and so to the server and back).
+    // True when the present waited for the server's reply (which may have brought events along).
     bool Present() {
         if (!win_ || dirty_.Empty()) return false;
         SDL_Surface* surface = SDL_GetWindowSurface(win_);
@@ -376,6 +378,7 @@ class SdlWindow final : public Window {
         if (surface->w == width_ && surface->h == height_) {
             if (!CopyTo(surface, d)) return false;
             SDL_Rect r{d.x0, d.y0, d.x1 - d.x0, d.y1 - d.y0};
+            if (presenter_.Put(win_, surface, r)) return false;
             SDL_UpdateWindowSurfaceRects(win_, &r, 1);
             return true;
         }
@@ -532,6 +535,7 @@ class SdlWindow final : public Window {
     }
 
     SDL_Window* win_ = nullptr;
+    sdl::X11Presenter presenter_;
     SDL_Surface* stage_ = nullptr;
     SDL_Surface* lastSurface_ = nullptr;
     int lastW_ = 0, lastH_ = 0, loggedW_ = 0, loggedH_ = 0;
@@ -721,7 +725,7 @@ bool PollEvent(Event& e) {
 void WaitForEvent(uint32_t timeoutMs) {
     Backend& b = B();
     b.lastWaitMs = SDL_GetTicks();
-    // A present waits for the server's reply, which may bring events along: take them in first.
+    // A present that waited for the server's reply may have brought events along: take them in first.
     if (b.window && b.window->Present()) b.pumpDue = true;
     if (!b.queue.empty() || b.pumpDue) return;
     if (!b.videoReady) {

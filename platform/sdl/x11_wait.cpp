@@ -5,6 +5,20 @@
 
 namespace platform::sdl {
 
+void FlushRequests(_XDisplay* display) {
+#if defined(SDL_VIDEO_DRIVER_X11)
+    // The number the next request will have: unchanged means nothing was asked since the last flush here.
+    static Display* flushedDisplay = nullptr;
+    static unsigned long flushedAt = 0;
+    if (!display || (display == flushedDisplay && NextRequest(display) == flushedAt)) return;
+    XFlush(display);
+    flushedDisplay = display;
+    flushedAt = NextRequest(display);
+#else
+    (void)display;
+#endif
+}
+
 InputWait WaitForX11Input(SDL_Window* window, int ms) {
 #if defined(SDL_VIDEO_DRIVER_X11)
     SDL_SysWMinfo info;
@@ -14,7 +28,7 @@ InputWait WaitForX11Input(SDL_Window* window, int ms) {
     Display* display = info.info.x11.display;
     // Events Xlib has already read would not wake the poll.
     if (XEventsQueued(display, QueuedAlready) > 0) return InputWait::Input;
-    XFlush(display);
+    FlushRequests(display);
     pollfd fd{ConnectionNumber(display), POLLIN, 0};
     const int ready = poll(&fd, 1, ms);
     if (ready == 0) return InputWait::Timeout;

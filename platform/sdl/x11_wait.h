@@ -1,7 +1,14 @@
 #pragma once
 #include <SDL.h>
 
+struct _XDisplay;
+
 namespace platform::sdl {
+
+// Sends what Xlib holds for the server, only when a request was made since the last flush through here: a
+// flush also reads the connection (two reads when there is nothing), and the idle wait would pay that on
+// every tick.
+void FlushRequests(_XDisplay* display);
 
 enum class InputWait { Input, Timeout, Unsupported };
 
