@@ -1,11 +1,15 @@
 // The main window's start-up and shutdown: every screen is built once here and freed once at the end.
+#include <ctime>
+
 #include "app/dialog_openers.h"
 #include "app/game/battle_field.h"
 #include "app/game/dialog_show.h"
 #include "app/game/dialogs_setup.h"
 #include "app/main_window.h"
+#include "engine/random/main_random.h"
 #include "engine/screen/engine.h"
 #include "engine/sound/sound_system.h"
+#include "platform/clock.h"
 #include "toolkit/shared_assets.h"
 
 namespace {
@@ -42,9 +46,13 @@ bool OMainWindow::OnCreate() {
         // The intro is on screen while the pictures, dialogs and sounds load.
         UpdateNow();
     }
+    // The one place the generators are seeded, from clocks that differ between launches: the main thread's
+    // sequence (deals, counters, the cipher's filler) from the system's running time, the music thread's own
+    // from the calendar time.
+    SeedMainRandom(platform::SystemMs());
     // Opening the sound device and the synthesizer is work the intro does not need; the game screen below
     // sets their volumes.
-    StartSoundSystem();
+    StartSoundSystem(static_cast<uint32_t>(std::time(nullptr)));
     // Reads and rewrites "vrel.dat" (a damaged one is kept aside first) and reads "vrel.cfg".
     gGame = new BattleField(this, 0, 0, 800, 600);
     if (!gGame->ConfigLoaded()) return GiveUp();

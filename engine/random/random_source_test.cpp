@@ -3,12 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <cstdlib>
 #include <string>
 #include <vector>
 
-#include "engine/sound/music_worker.h"
-#include "rules/model/random_source.h"
+#include "engine/random/main_random.h"
+#include "engine/random/random_source.h"
 
 namespace {
 
@@ -21,14 +20,14 @@ struct Pinned {
 std::vector<int> FirstValues(const std::string& generator, uint32_t seed, size_t n) {
     std::vector<int> out;
     if (generator == "lcg") {
-        rules::LcgRandomSource r(seed);
+        LcgRandomSource r(seed);
         while (out.size() < n) out.push_back(r.Next());
     } else if (generator == "classic") {
-        Rand15 r(seed);
+        ClassicRandomSource r(seed);
         while (out.size() < n) out.push_back(r.Next());
     } else {
-        std::srand(seed);
-        while (out.size() < n) out.push_back(std::rand());
+        SeedMainRandom(seed);
+        while (out.size() < n) out.push_back(MainRandom().Next());
     }
     return out;
 }
@@ -65,6 +64,21 @@ TEST(RandomSequences, FirstValuesArePinned) {
     };
     for (const Pinned& c : cases)
         EXPECT_EQ(FirstValues(c.generator, c.seed, c.first.size()), c.first) << c.generator << " " << c.seed;
+}
+
+TEST(RandomSequences, ReseedingWithTheSeedInForceKeepsTheSequence) {
+    RandomSource& r = MainRandom();
+    SeedMainRandom(1234);
+    const int a = r.Next();
+    SeedMainRandom(1234);
+    const int b = r.Next();
+    SeedMainRandom(1234 + 1);
+    SeedMainRandom(1234);
+    EXPECT_EQ(r.Next(), a);
+    SeedMainRandom(1);
+    SeedMainRandom(1234);
+    r.Next();
+    EXPECT_EQ(b, r.Next());
 }
 
 }  // namespace
