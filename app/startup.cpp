@@ -10,6 +10,7 @@
 #include "engine/screen/engine.h"
 #include "engine/sound/sound_system.h"
 #include "platform/clock.h"
+#include "platform/screen_size.h"
 #include "toolkit/shared_assets.h"
 
 namespace {
@@ -54,7 +55,7 @@ bool OMainWindow::OnCreate() {
     // sets their volumes.
     StartSoundSystem(static_cast<uint32_t>(std::time(nullptr)));
     // Reads and rewrites "vrel.dat" (a damaged one is kept aside first) and reads "vrel.cfg".
-    gGame = new BattleField(this, 0, 0, 800, 600);
+    gGame = new BattleField(this, 0, 0, platform::kScreenWidth, platform::kScreenHeight);
     if (!gGame->ConfigLoaded()) return GiveUp();
     // Every close request closes at once; the state is saved in OnDestroy, so nothing is lost.
     closeImmediately = true;

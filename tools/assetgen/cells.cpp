@@ -10,7 +10,7 @@
 
 namespace assetgen {
 
-const CellColour kCellColours[6] = {
+const CellColour kCellColours[kColours] = {
     {0xD55E00, "vermilion"}, {0xF0E442, "yellow"}, {0x00805D, "green"},
     {0x56B4E9, "sky"},       {0x0066A8, "blue"},   {0xD684B0, "purple"},
 };
@@ -255,7 +255,7 @@ ClipImage MakeColourButton(int colourIndex) {
 
 void AddCellClips(GameData& data) {
     for (int level = 0; level < 3; ++level)
-        for (int i = 0; i < 14; ++i) {
+        for (int i = 0; i < rules::kCellPictures; ++i) {
             char path[64];
             std::snprintf(path, sizeof path, "clp/set01/subset%d/%03d.clp", level + 1, i + 1);
             data.clips.emplace_back(path, MakeCellClip(level, i));
