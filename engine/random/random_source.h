@@ -16,16 +16,20 @@ class RandomSource {
     int Draw(int n) { return n > 0 ? Next() % n : 0; }
 };
 
-// A linear congruential generator with the 15-bit output of the classic rand() (state bits 16..30). Two
-// parameter sets stay, because both sequences are pinned: the tests' and benches' deals are written against
-// the first, and the music thread's picks (and the Windows C library's rand()) are the second.
-template <uint32_t Multiplier, uint32_t Increment>
+// A linear congruential generator; a value is Bits bits of the state from bit Shift up (by default the 15-bit
+// output of the classic rand()). Each parameter set in use stays because its sequence is pinned: the tests'
+// and benches' deals are written against LcgRandomSource, the music thread's picks (and the Windows C
+// library's rand()) are ClassicRandomSource, and the data builder's melodies and stone speckle are in the
+// generated files.
+template <uint32_t Multiplier, uint32_t Increment, int Shift = 16, int Bits = 15>
 class CongruentialRandomSource final : public RandomSource {
+    static_assert(Bits >= 1 && Bits <= 31 && Shift + Bits <= 32);
+
   public:
     explicit CongruentialRandomSource(uint32_t seed) : state_(seed) {}
     int Next() override {
         state_ = state_ * Multiplier + Increment;
-        return static_cast<int>((state_ >> 16) & 0x7FFF);
+        return static_cast<int>(state_ >> Shift & ((1u << Bits) - 1));
     }
 
   private:

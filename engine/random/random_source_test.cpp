@@ -25,6 +25,12 @@ std::vector<int> FirstValues(const std::string& generator, uint32_t seed, size_t
     } else if (generator == "classic") {
         ClassicRandomSource r(seed);
         while (out.size() < n) out.push_back(r.Next());
+    } else if (generator == "melody") {
+        CongruentialRandomSource<1103515245u, 12345u, 16, 16> r(seed);
+        while (out.size() < n) out.push_back(r.Next());
+    } else if (generator == "speckle") {
+        CongruentialRandomSource<1664525u, 1013904223u, 8, 24> r(seed);
+        while (out.size() < n) out.push_back(r.Next());
     } else {
         SeedMainRandom(seed);
         while (out.size() < n) out.push_back(MainRandom().Next());
@@ -46,6 +52,13 @@ TEST(RandomSequences, FirstValuesArePinned) {
         {"classic", 7, {61, 17422, 15215, 7040, 15521, 6516}},
         {"classic", 1234, {4068, 213, 12761, 8758, 23056, 7717}},
         {"classic", 4294967295u, {35, 29739, 3374, 11141, 31308, 7870}},
+        // The data builder's melodies and stone speckle (tools/assetgen), whose output is the game's data.
+        {"melody", 0, {0, 54236, 42756, 54885, 3498, 49695}},
+        {"melody", 1234, {3558, 1960, 1307, 12725, 56600, 65087}},
+        {"melody", 4294967295u, {48697, 4409, 9862, 59486, 8713, 60994}},
+        {"speckle", 0, {3960563, 4673577, 13749494, 11204947, 6443749, 10432198}},
+        {"speckle", 1234, {11984094, 3473103, 12575225, 5805964, 13479477, 4983126}},
+        {"speckle", 4294967295u, {3954061, 3151820, 2261996, 10583915, 12039516, 14664907}},
     // The main thread's sequence: the deals, the counters' start frames and the cipher's filler. It is the C
     // library's rand() of each platform, so the two builds differ.
 #if defined(_WIN32)
