@@ -1,7 +1,5 @@
 #include "engine/random/random_source.h"
 
-#include <memory>
-
 #include "engine/random/main_random.h"
 
 AdditiveRandomSource::AdditiveRandomSource(uint32_t seed) {
@@ -36,6 +34,8 @@ int ScriptedRandomSource::Next() {
 
 namespace {
 
+// Each build keeps the sequence its C library's rand() gave: the classic generator of the Windows runtime,
+// the additive one elsewhere.
 #if defined(_WIN32)
 using LibraryRandomSource = ClassicRandomSource;
 #else

@@ -10,7 +10,7 @@
 class RandomSource {
   public:
     virtual ~RandomSource() = default;
-    // A value in 0..the generator's largest (32767 for the congruential ones).
+    // A value from 0 to the generator's largest (32767 for the game's congruential ones).
     virtual int Next() = 0;
     // Next() mod n; 0 when n <= 0 (no draw is taken then).
     int Draw(int n) { return n > 0 ? Next() % n : 0; }
