@@ -59,15 +59,9 @@ TEST(RandomSequences, FirstValuesArePinned) {
         {"speckle", 0, {3960563, 4673577, 13749494, 11204947, 6443749, 10432198}},
         {"speckle", 1234, {11984094, 3473103, 12575225, 5805964, 13479477, 4983126}},
         {"speckle", 4294967295u, {3954061, 3151820, 2261996, 10583915, 12039516, 14664907}},
-    // The main thread's sequence: the deals, the counters' start frames and the cipher's filler. It is the C
-    // library's rand() of each platform, so the two builds differ.
-#if defined(_WIN32)
-        {"main", 0, {38, 7719, 21238, 2437, 8855, 11797}},
-        {"main", 1, {41, 18467, 6334, 26500, 19169, 15724}},
-        {"main", 7, {61, 17422, 15215, 7040, 15521, 6516}},
-        {"main", 1234, {4068, 213, 12761, 8758, 23056, 7717}},
-        {"main", 4294967295u, {35, 29739, 3374, 11141, 31308, 7870}},
-#else
+#if !defined(_WIN32)
+        // The main thread's sequence (deals, counters' start frames, the cipher's filler): each platform's C
+        // library rand(), the GNU one here.
         {"main", 0, {1804289383, 846930886, 1681692777, 1714636915, 1957747793, 424238335}},
         {"main", 1, {1804289383, 846930886, 1681692777, 1714636915, 1957747793, 424238335}},
         {"main", 7, {1045618677, 1863967299, 1272579899, 461085871, 21961325, 1105564443}},
@@ -77,6 +71,11 @@ TEST(RandomSequences, FirstValuesArePinned) {
     };
     for (const Pinned& c : cases)
         EXPECT_EQ(FirstValues(c.generator, c.seed, c.first.size()), c.first) << c.generator << " " << c.seed;
+#if defined(_WIN32)
+    // The Windows runtime's rand() is the classic generator.
+    for (const uint32_t seed : {0u, 1u, 7u, 1234u, 4294967295u})
+        EXPECT_EQ(FirstValues("main", seed, 6), FirstValues("classic", seed, 6)) << seed;
+#endif
 }
 
 TEST(RandomSequences, ReseedingWithTheSeedInForceKeepsTheSequence) {
