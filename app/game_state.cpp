@@ -5,7 +5,7 @@
 #include <system_error>
 
 #include "app/app_globals.h"
-#include "app/dialogs/dialog_game.h"
+#include "app/player_name.h"
 #include "engine/cipher/enciphered_file.h"
 #include "engine/cipher/keys.h"
 #include "engine/file/replace_file.h"
@@ -41,7 +41,7 @@ int StoredVolume(int v) {
 
 // The player name as the name field would hold it: a stored one may be any size and hold anything.
 std::string FieldName(std::string_view stored) {
-    return TScoresTable::FilterName(stored).substr(0, kNameFieldLength);
+    return FilterNameChars(stored).substr(0, kNameFieldLength);
 }
 
 // The system's words for a failed save, to end a sentence of ours.
@@ -80,7 +80,7 @@ void TGameState::Reset() {
     Scores.Clear();
 }
 
-void TGameState::LoadSettings(bool initial) {
+void TGameState::ReadDocument(bool initial) {
     ASoundSystem& audio = SoundSystem();
     lastSetAside.clear();
     std::error_code ec;
@@ -129,7 +129,7 @@ void TGameState::LoadSettings(bool initial) {
     audio.SetEffectsEnabled(SoundOn);
 }
 
-bool TGameState::SaveSettings() {
+bool TGameState::WriteDocument() {
     ASoundSystem& audio = SoundSystem();
     Settings.SetInt(kAutosave, Autosave);
     Settings.SetInt(kSound, SoundOn);
@@ -163,8 +163,8 @@ bool TGameState::SaveSettings() {
     return false;
 }
 
-bool TGameState::SaveSettingsWithBoard(std::optional<std::string_view> boardText) {
+bool TGameState::WriteDocumentWithBoard(std::optional<std::string_view> boardText) {
     Settings.ParseString("");
     if (boardText) Settings.SetString(kSavedGameKey, *boardText);
-    return SaveSettings();
+    return WriteDocument();
 }

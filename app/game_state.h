@@ -22,17 +22,24 @@ struct TGameState {
     static constexpr int kMaxGameKind = 3;
     static constexpr int kMaxGameSpeed = 5;  // the options slider's range
 
+    virtual ~TGameState() = default;
+
+    // The game's load and save: the document alone here; a screen that holds a board overrides both to
+    // bring back and store it as well, whatever type the call goes through.
+    virtual void LoadSettings(bool initial) { ReadDocument(initial); }
+    virtual bool SaveSettings() { return WriteDocument(); }
+
     // Reads the file into the document and the fields. A file that is there but cannot be used is first
     // moved aside (see SetAside), so that the write that follows never destroys it.
-    void LoadSettings(bool initial);
+    void ReadDocument(bool initial);
     // Writes the fields into the document, keeping its other keys, then the document into the file (aside,
     // then renamed over). False when the file could not be written; the old one then stays, and the first
-    // such failure of this object is told to the player. The first save also clears the temp files that
+    // such failure of this object is told to the player. The first write also clears the temp files that
     // saves stopped midway left.
-    bool SaveSettings();
-    // The board screen's save: every key goes, then the board's document text (when given) under
-    // "gamestring", then SaveSettings.
-    bool SaveSettingsWithBoard(std::optional<std::string_view> boardText);
+    bool WriteDocument();
+    // The board screen's write: every key goes, then the board's document text (when given) under
+    // "gamestring", then WriteDocument.
+    bool WriteDocumentWithBoard(std::optional<std::string_view> boardText);
     // The stored board's document text; empty when there is none.
     std::string SavedGame() { return Settings.GetString(kSavedGameKey, ""); }
 

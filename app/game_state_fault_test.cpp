@@ -127,7 +127,7 @@ class StateFaults : public apptest::TempDirTest {
     void WriteDocument(int seq) {
         TGameState s;
         Fill(s, seq);
-        ASSERT_TRUE(s.SaveSettingsWithBoard(BoardText(seq)));
+        ASSERT_TRUE(s.WriteDocumentWithBoard(BoardText(seq)));
     }
     apptest::FakeAudio audio;
     apptest::AudioScope scope{&audio};
@@ -141,7 +141,7 @@ class StateFaults : public apptest::TempDirTest {
     if (s.settingsInvalid || !s.lastSetAside.empty()) ::_exit(3);
     for (int seq = s.Score + 1;; ++seq) {
         Fill(s, seq);
-        if (!s.SaveSettingsWithBoard(BoardText(seq))) ::_exit(2);
+        if (!s.WriteDocumentWithBoard(BoardText(seq))) ::_exit(2);
         if (::write(reportFd, &seq, sizeof seq) != sizeof seq) ::_exit(4);
     }
 }
@@ -256,7 +256,7 @@ TEST_F(StateFaults, AFullDiskLeavesTheOldFileAndTheStateInMemory) {
         if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) return 11;
         Fill(s, 8);
         headless::Reset();
-        if (s.SaveSettingsWithBoard(BoardText(8))) return 12;
+        if (s.WriteDocumentWithBoard(BoardText(8))) return 12;
         if (s.SaveSettings()) return 13;  // the options dialog's save too
         if (ReadBytes("vrel.dat") != before || fs::exists("vrel.dat.tmp") || ScratchLeft()) return 14;
         if (!ToldOnce(std::errc::file_too_large)) return 18;
@@ -265,7 +265,7 @@ TEST_F(StateFaults, AFullDiskLeavesTheOldFileAndTheStateInMemory) {
         room.rlim_cur = room.rlim_max;
         if (::setrlimit(RLIMIT_FSIZE, &room) != 0) return 16;
         Fill(s, 9);
-        return s.SaveSettingsWithBoard(BoardText(9)) ? 0 : 17;
+        return s.WriteDocumentWithBoard(BoardText(9)) ? 0 : 17;
     });
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 0) << "the child's step that failed";
@@ -295,7 +295,7 @@ TEST_F(StateFaults, AFolderThatCannotBeWrittenLeavesTheOldFileEvenForAnAdministr
         if (s.settingsInvalid) return 11;
         Fill(s, 4);
         headless::Reset();
-        if (s.SaveSettingsWithBoard(BoardText(4))) return 12;
+        if (s.WriteDocumentWithBoard(BoardText(4))) return 12;
         if (s.SaveSettings()) return 13;
         if (!ToldOnce(std::errc::permission_denied)) return 15;
         return s.Score == 4 ? 0 : 14;
@@ -399,7 +399,7 @@ TEST_F(StateFaults, TwoCopiesSavingAtOnceNeverPublishAHalfFile) {
             for (int n = 0; n < kSaves; ++n) {
                 const int seq = 1000 * copy + n;
                 Fill(s, seq);
-                if (!s.SaveSettingsWithBoard(BoardText(seq))) ::_exit(2);
+                if (!s.WriteDocumentWithBoard(BoardText(seq))) ::_exit(2);
             }
             ::_exit(0);
         }
@@ -440,7 +440,7 @@ TEST_F(StateFaults, ALinkedDocumentIsSavedThroughTheLinkAndAFifoIsKeptAside) {
         s.LoadSettings(true);
         ExpectDocument(s, 5);
         Fill(s, 6);
-        ASSERT_TRUE(s.SaveSettingsWithBoard(BoardText(6)));
+        ASSERT_TRUE(s.WriteDocumentWithBoard(BoardText(6)));
     }
     EXPECT_TRUE(fs::is_symlink(fs::symlink_status("vrel.dat")));
     EXPECT_EQ(fs::read_symlink("vrel.dat"), "synced/real.dat");

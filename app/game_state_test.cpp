@@ -110,7 +110,7 @@ TEST_F(GameStateTest, EveryKeyRoundTrips) {
     audio.effectVolume = 123;
     audio.musicVolume = 65535;
     const std::string board = "xgame = {\n\tmoves=3\n\tname=\"a\\tb\"\n}\n";
-    ASSERT_TRUE(s.SaveSettingsWithBoard(board));
+    ASSERT_TRUE(s.WriteDocumentWithBoard(board));
 
     gNewGameNeeded = 0;
     gMusicEnabled = 1;
@@ -150,7 +150,7 @@ TEST_F(GameStateTest, TheShellSaveKeepsOtherKeysTheBoardSaveDropsThem) {
     ASSERT_TRUE(s.SaveSettings());  // the options dialog's save: the stale board stays
     EXPECT_NE(Plain().find("Key=5"), std::string::npos);
     EXPECT_EQ(s.SavedGame(), "old");
-    ASSERT_TRUE(s.SaveSettingsWithBoard(std::nullopt));  // during the demo: no board at all
+    ASSERT_TRUE(s.WriteDocumentWithBoard(std::nullopt));  // during the demo: no board at all
     EXPECT_EQ(Plain().find("Key=5"), std::string::npos);
     EXPECT_EQ(Plain().find("gamestring"), std::string::npos);
 }
@@ -440,7 +440,7 @@ TEST_F(GameStateTest, AFailedSaveIsToldOnceWithItsReason) {
         s.Level = 2;
         ::testing::internal::CaptureStderr();
         EXPECT_FALSE(s.SaveSettings());
-        EXPECT_FALSE(s.SaveSettingsWithBoard("xgame = {\n}\n"));
+        EXPECT_FALSE(s.WriteDocumentWithBoard("xgame = {\n}\n"));
         const std::string errors = ::testing::internal::GetCapturedStderr();
         const std::string told = "Your options and scores could not be saved: " +
                                  std::make_error_code(std::errc::no_such_file_or_directory).message() + ".";

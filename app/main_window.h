@@ -2,13 +2,18 @@
 // The program's one window: it hands ticks, input and repaints to the current screen, lets music play only
 // while it is in the foreground, and builds and frees every screen at start-up and shutdown.
 #include <cstdint>
+#include <memory>
 
 #include "engine/window/window.h"
 
 class ASoundSystem;
+class TScreens;
 
 class OMainWindow : public OWindow {
   public:
+    OMainWindow();
+    ~OMainWindow() override;
+
     bool OnCreate() override;
     void OnDestroy() override;
     void OnTick(int32_t elapsedMs) override;
@@ -23,6 +28,10 @@ class OMainWindow : public OWindow {
     void OnChar(signed char ch, int mods) override;
     // The double-click press is left to OWindow on purpose: it reaches no screen, so a double click clicks
     // once.
+
+  private:
+    // Every screen from start-up to shutdown; null otherwise.
+    std::unique_ptr<TScreens> screens_;
 };
 
 extern OMainWindow gMainWindow;

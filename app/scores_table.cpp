@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <limits>
 
-#include "app/dialogs/dialog_game.h"
+#include "app/player_name.h"
 #include "platform/parse_int.h"
 
 namespace {
@@ -28,15 +28,11 @@ int32_t TScoresTable::ReadScore(std::string_view text) {
                                                         std::numeric_limits<int32_t>::max()));
 }
 
-std::string TScoresTable::FilterName(std::string_view name) {
-    return FilterNameChars(name);
-}
-
 void TScoresTable::Add(int32_t score, std::string_view date, std::string_view name,
                        std::string_view tableId) {
     // multimap::insert places the record after every record of equal score.
     records_.insert(
-        {score, TScoresTableRec{WithoutSeparators(date), FilterName(name), WithoutSeparators(tableId)}});
+        {score, TScoresTableRec{WithoutSeparators(date), FilterNameChars(name), WithoutSeparators(tableId)}});
 }
 
 bool TScoresTable::AddRecord(std::string_view line) {

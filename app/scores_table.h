@@ -38,8 +38,6 @@ class TScoresTable {
     // Leading blanks, an optional sign, then digits up to the first other character; 0 without digits.
     // Values past the 32-bit range stop at its ends.
     static int32_t ReadScore(std::string_view text);
-    // What a stored name may hold: the characters the name field lets through.
-    static std::string FilterName(std::string_view name);
 
   private:
     void Add(int32_t score, std::string_view date, std::string_view name, std::string_view tableId);

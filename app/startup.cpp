@@ -1,9 +1,13 @@
 // The main window's start-up and shutdown: every screen is built once here and freed once at the end.
+#include <array>
 #include <ctime>
+#include <iterator>
+#include <memory>
 
 #include "app/dialog_openers.h"
+#include "app/dialogs/dialog_game.h"
+#include "app/dialogs/dialog_show.h"
 #include "app/game/battle_field.h"
-#include "app/game/dialog_show.h"
 #include "app/game/dialogs_setup.h"
 #include "app/main_window.h"
 #include "engine/random/main_random.h"
@@ -14,27 +18,44 @@
 #include "toolkit/shared_assets.h"
 
 namespace {
-// The dialogs in the order they are built, and the order they are freed.
+// The dialogs in the order they are built; they go in the reverse order.
 OEngine** const kDialogBuildOrder[] = {&gHelpWnd,    &gPickGameWnd, &gGameOverWnd,   &gOptionsWnd, &gTop10Wnd,
                                        &gRestartWnd, &gRestartWnd2, &gClearTop10Wnd, &gExitWnd};
-OEngine** const kDialogFreeOrder[] = {&gGameOverWnd, &gHelpWnd,       &gExitWnd,
-                                      &gRestartWnd,  &gClearTop10Wnd, &gTop10Wnd,
-                                      &gOptionsWnd,  &gPickGameWnd,   &gRestartWnd2};
+}  // namespace
 
+// The owner of every screen. Members go in the reverse order of their declaration: the intro, then the game
+// screen, then the dialogs. The globals only point at them and are cleared before any of them goes.
+class TScreens {
+  public:
+    ~TScreens() {
+        gActiveScreen = {};
+        gDialogGame = nullptr;
+        gIntroWnd = nullptr;
+        gGame = nullptr;
+        for (OEngine** slot : kDialogBuildOrder) *slot = nullptr;
+    }
+
+    std::array<std::unique_ptr<OEngine>, std::size(kDialogBuildOrder)> dialogs;
+    std::unique_ptr<BattleField> game;
+    std::unique_ptr<OEngine> intro;
+};
+
+OMainWindow::OMainWindow() = default;
+OMainWindow::~OMainWindow() = default;
+
+namespace {
 // Only reached when a test's fatal handler returns: nothing is saved at shutdown.
-bool GiveUp() {
-    delete gIntroWnd;
-    gIntroWnd = nullptr;
-    gActiveScreen = {};
-    delete gGame;
-    gGame = nullptr;
+bool GiveUp(std::unique_ptr<TScreens>& screens) {
+    screens.reset();
     return false;
 }
 }  // namespace
 
 bool OMainWindow::OnCreate() {
+    screens_ = std::make_unique<TScreens>();
     // The intro goes on screen first: everything below is work it does not need.
-    gIntroWnd = CreateIntroScreen(this);
+    screens_->intro = CreateIntroScreen(this);
+    gIntroWnd = screens_->intro.get();
     if (gIntroWnd) {
         int sw = 0, sh = 0;
         GetScreenSize(sw, sh);
@@ -55,21 +76,25 @@ bool OMainWindow::OnCreate() {
     // sets their volumes.
     StartSoundSystem(static_cast<uint32_t>(std::time(nullptr)));
     // Reads and rewrites "vrel.dat" (a damaged one is kept aside first) and reads "vrel.cfg".
-    gGame = new BattleField(this, 0, 0, platform::kScreenWidth, platform::kScreenHeight);
-    if (!gGame->ConfigLoaded()) return GiveUp();
+    screens_->game =
+        std::make_unique<BattleField>(this, 0, 0, platform::kScreenWidth, platform::kScreenHeight);
+    gGame = screens_->game.get();
+    if (!gGame->ConfigLoaded()) return GiveUp(screens_);
     // Every close request closes at once; the state is saved in OnDestroy, so nothing is lost.
     closeImmediately = true;
-    if (!LoadCaptionPictures() || !LoadButtonPictures() || !LoadFramePictures()) return GiveUp();
+    if (!LoadCaptionPictures() || !LoadButtonPictures() || !LoadFramePictures()) return GiveUp(screens_);
     gGame->Start();
     gGame->backgroundColor = 0;
     gGame->redrawMode = OEngine::kRedrawDirty;
-    for (OEngine** slot : kDialogBuildOrder) {
-        *slot = CreateDialog(slot, this);
+    for (size_t i = 0; i < std::size(kDialogBuildOrder); ++i) {
+        OEngine** const slot = kDialogBuildOrder[i];
+        screens_->dialogs[i] = CreateDialog(slot, this);
+        *slot = screens_->dialogs[i].get();
         if (!*slot) continue;
         (*slot)->backgroundColor = 0;
         (*slot)->redrawMode = OEngine::kRedrawDirty;
     }
-    ConnectDialogs();
+    ConnectDialogs(*gGame, gIntroWnd);
     LoadSoundEffects();
     // Without an intro the game screen takes the window at once.
     if (!gIntroWnd) gGame->Show(&gActiveScreen.current);
@@ -81,15 +106,7 @@ void OMainWindow::OnDestroy() {
         if (gGame->DemoMode) gGame->StopDemo(true);
         gGame->SaveSettings();
     }
-    gActiveScreen = {};
-    delete gIntroWnd;
-    gIntroWnd = nullptr;
-    delete gGame;
-    gGame = nullptr;
-    for (OEngine** slot : kDialogFreeOrder) {
-        delete *slot;
-        *slot = nullptr;
-    }
+    screens_.reset();
     // Last: the dialogs' clones share these pictures' pixels.
     UnloadButtonPictures();
     UnloadCaptionPictures();

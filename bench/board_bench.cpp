@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "rules/board/honey_comb.h"
-#include "rules/board/memory_pictures.h"
-#include "rules/model/test_boards.h"
+#include "rules/board/memory_pictures_testing.h"
+#include "rules/model/board_config_testing.h"
 
 namespace {
 

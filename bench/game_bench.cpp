@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
+#include "app/dialogs/dialog_show.h"
 #include "app/dialogs/help_text_wnd.h"
 #include "app/game/battle_field.h"
-#include "app/game/dialog_show.h"
-#include "app/game/scratch_program.h"
+#include "app/game/scratch_program_testing.h"
 #include "app/main_window.h"
 #include "engine/cipher/keys.h"
 #include "platform/events.h"

@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "bench/previous_search.h"
+#include "rules/model/board_config_testing.h"
 #include "rules/model/board_model.h"
-#include "rules/model/computer_reference.h"
-#include "rules/model/test_boards.h"
+#include "rules/model/computer_reference_testing.h"
 
 namespace {
 

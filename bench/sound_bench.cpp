@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "platform/audio_mix.h"
-#include "platform/audio_test_util.h"
+#include "platform/audio_testing.h"
 #include "platform/headless/headless_audio.h"
 #include "platform/mixer_services.h"
 #include "platform/sequencer.h"

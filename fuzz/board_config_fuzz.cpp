@@ -6,7 +6,7 @@
 #include <string>
 
 #include "rules/board/honey_comb_variants.h"
-#include "rules/board/memory_pictures.h"
+#include "rules/board/memory_pictures_testing.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size < 1) return 0;

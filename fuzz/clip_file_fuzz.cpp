@@ -11,7 +11,7 @@
 
 #include "engine/clip/clip.h"
 #include "engine/clip/clip_writer.h"
-#include "engine/clip/fake_jpeg_codec.h"
+#include "engine/clip/jpeg_codec_testing.h"
 #include "engine/screen/engine.h"
 
 namespace {

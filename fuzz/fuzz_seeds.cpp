@@ -15,11 +15,11 @@
 #include "engine/clip/clip.h"
 #include "engine/clip/clip_codec.h"
 #include "engine/clip/clip_writer.h"
-#include "engine/clip/fake_jpeg_codec.h"
+#include "engine/clip/jpeg_codec_testing.h"
 #include "engine/document/config.h"
 #include "engine/graphics/jpeg.h"
+#include "rules/model/board_config_testing.h"
 #include "rules/model/board_model.h"
-#include "rules/model/test_boards.h"
 
 namespace fs = std::filesystem;
 using clipfile::ClipWriter;

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "rules/board/honey_comb_variants.h"
-#include "rules/board/memory_pictures.h"
-#include "rules/model/test_boards.h"
+#include "rules/board/memory_pictures_testing.h"
+#include "rules/model/board_config_testing.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size < 1) return 0;

@@ -6,8 +6,8 @@
 #include <memory>
 #include <string>
 
+#include "rules/model/board_config_testing.h"
 #include "rules/model/board_model.h"
-#include "rules/model/test_boards.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size < 1) return 0;

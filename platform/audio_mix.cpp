@@ -272,7 +272,6 @@ std::array<float, 2> Mixer::Gains(Line line) const {
 }
 
 void Mixer::MixVoice(Voice& v, float* out, int frames, float left, float right) {
-    if (!v.playing || !v.samples) return;
     const float* src = v.samples->data();
     const size_t total = v.samples->size() / kChannels;
     const size_t n = std::min<size_t>(frames, total - std::min(v.pos, total));
@@ -287,28 +286,49 @@ void Mixer::MixVoice(Voice& v, float* out, int frames, float left, float right) 
 
 void Mixer::Render(float* out, int frames) {
     if (frames <= 0) return;
-    std::fill(out, out + static_cast<size_t>(frames) * kChannels, 0.0f);
+    const size_t samples = static_cast<size_t>(frames) * kChannels;
     std::lock_guard lock(mu_);
+    // Whether out holds this period's mix yet. Until something sounds it is left as it is, so a silent
+    // period costs one clear and the music can be written straight into out.
+    bool written = false;
+    auto mix = [&](Voice& v, float left, float right) {
+        if (!v.playing || !v.samples) return;
+        if (!written) std::fill(out, out + samples, 0.0f), written = true;
+        MixVoice(v, out, frames, left, right);
+    };
     const auto wave = Gains(Line::WaveOut);
-    MixVoice(shared_, out, frames, wave[0], wave[1]);
+    mix(shared_, wave[0], wave[1]);
     if (!shared_.playing) shared_.samples.reset();
-    for (auto& [id, v] : voices_) MixVoice(v, out, frames, 1.0f, 1.0f);
-    if (!sources_.empty()) {
-        const auto synth = Gains(Line::Synthesizer);
-        scratch_.resize(static_cast<size_t>(frames) * kChannels);
-        for (auto& [id, source] : sources_) {
-            std::fill(scratch_.begin(), scratch_.end(), 0.0f);
-            source(scratch_.data(), frames);
-            for (int i = 0; i < frames; ++i) {
-                out[2 * i] += scratch_[2 * i] * synth[0];
-                out[2 * i + 1] += scratch_[2 * i + 1] * synth[1];
-            }
+    for (auto& [id, v] : voices_) mix(v, 1.0f, 1.0f);
+    const auto synth = Gains(Line::Synthesizer);
+    // The synthesizer's gain is applied in the master pass when its music is all that sounds.
+    bool scaleBySynth = false;
+    for (auto& [id, source] : sources_) {
+        if (!written) {
+            written = scaleBySynth = source(out, frames);
+            continue;
+        }
+        scratch_.resize(samples);
+        if (!source(scratch_.data(), frames)) continue;
+        if (scaleBySynth) {
+            for (size_t i = 0; i < samples; ++i) out[i] *= synth[i & 1];
+            scaleBySynth = false;
+        }
+        for (int i = 0; i < frames; ++i) {
+            out[2 * i] += scratch_[2 * i] * synth[0];
+            out[2 * i + 1] += scratch_[2 * i + 1] * synth[1];
         }
     }
+    if (!written) {
+        std::fill(out, out + samples, 0.0f);
+        return;
+    }
+    // Adding 0 keeps the result the mix into a cleared buffer gave: a negative zero becomes 0.
     const auto master = Gains(Line::Master);
+    const std::array<float, 2> pre = scaleBySynth ? synth : std::array<float, 2>{1.0f, 1.0f};
     for (int i = 0; i < frames; ++i) {
-        out[2 * i] = std::clamp(out[2 * i] * master[0], -1.0f, 1.0f);
-        out[2 * i + 1] = std::clamp(out[2 * i + 1] * master[1], -1.0f, 1.0f);
+        out[2 * i] = std::clamp((out[2 * i] * pre[0] + 0.0f) * master[0], -1.0f, 1.0f);
+        out[2 * i + 1] = std::clamp((out[2 * i + 1] * pre[1] + 0.0f) * master[1], -1.0f, 1.0f);
     }
 }
 

@@ -77,13 +77,15 @@ class Mixer {
     int AddLineObserver(Line line, std::function<void()> changed);
     void RemoveLineObserver(int token);
 
-    // Music: a source renders interleaved stereo frames and is scaled by the synthesizer line. It must not
-    // call back into the mixer.
-    using Source = std::function<void(float* out, int frames)>;
+    // Music: a source writes all frames (interleaved stereo) and returns true, or returns false having
+    // written nothing while it is silent. It is scaled by the synthesizer line and must not call back into
+    // the mixer.
+    using Source = std::function<bool(float* out, int frames)>;
     int AddSource(Source source);
     void RemoveSource(int token);
 
-    // Mixes the next frames into out (frames * 2 samples), clipped to -1..1.
+    // Writes the next frames to out (frames * 2 samples), clipped to -1..1. When nothing sounds this is
+    // one clear of out.
     void Render(float* out, int frames);
 
   private:

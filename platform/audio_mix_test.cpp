@@ -212,6 +212,7 @@ TEST(Mixer, LinesScaleTheirSourcesAndClip) {
     const int src = m.AddSource([&](float* out, int frames) {
         ++calls;
         for (int i = 0; i < frames * 2; ++i) out[i] = 0.5f;
+        return true;
     });
     int notified = 0;
     const int obs = m.AddLineObserver(audio::Line::Synthesizer, [&] { ++notified; });
@@ -235,6 +236,51 @@ TEST(Mixer, LinesScaleTheirSourcesAndClip) {
     m.RemoveLineObserver(obs);
     m.Render(out.data(), 10);
     EXPECT_EQ(calls, 2);
+}
+
+// Music alone goes straight into the device's buffer: it must come out as it did when mixed into a cleared
+// buffer (scaled by its line, a negative zero as 0), and a silent period must clear what the device left.
+TEST(Mixer, MusicWrittenStraightMatchesTheClearedMix) {
+    audio::Mixer m;
+    std::vector<float> music(2, 0.5f);
+    bool sounding = false;
+    m.AddSource([&](float* out, int frames) {
+        if (!sounding) return false;
+        for (int i = 0; i < frames * 2; ++i) out[i] = music[i % 2];
+        return true;
+    });
+    const float half = 32768 / 65535.0f;
+    m.SetLineValues(audio::Line::Synthesizer, {65535, 32768});
+    std::vector<float> out(20, 7.0f);
+    m.Render(out.data(), 10);
+    EXPECT_EQ(out, std::vector<float>(20, 0.0f)) << "silence clears the buffer";
+
+    sounding = true;
+    music = {-0.0f, 0.5f};
+    m.Render(out.data(), 10);
+    EXPECT_FALSE(std::signbit(out[0])) << "a negative zero from the music";
+    EXPECT_FLOAT_EQ(out[1], 0.5f * half);
+    m.SetLineValues(audio::Line::Master, {32768, 65535});
+    music = {0.5f, 0.5f};
+    m.Render(out.data(), 10);
+    EXPECT_FLOAT_EQ(out[18], 0.5f * half);
+    EXPECT_FLOAT_EQ(out[19], 0.5f * half);
+
+    // With an effect sounding too, and a second source after the first.
+    const int v = m.NewVoice();
+    m.SetVoiceSamples(v, Dc(0.25f, 5));
+    m.PlayVoice(v, false);
+    m.Render(out.data(), 10);
+    EXPECT_FLOAT_EQ(out[0], (0.25f + 0.5f) * half);
+    EXPECT_FLOAT_EQ(out[1], 0.25f + 0.5f * half);
+    EXPECT_FLOAT_EQ(out[18], 0.5f * half);
+    m.AddSource([](float* out, int frames) {
+        for (int i = 0; i < frames * 2; ++i) out[i] = 0.25f;
+        return true;
+    });
+    m.Render(out.data(), 10);
+    EXPECT_FLOAT_EQ(out[0], 0.75f * half);
+    EXPECT_FLOAT_EQ(out[1], 0.75f * half);
 }
 
 }  // namespace

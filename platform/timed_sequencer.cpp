@@ -18,6 +18,7 @@ class TimedSequencer final : public platform::Sequencer {
         source_ = mixer_.AddSource([this](float*, int frames) {
             std::lock_guard lock(mu_);
             if (open_ && playing_) played_ += frames;
+            return false;
         });
     }
     ~TimedSequencer() override { mixer_.RemoveSource(source_); }

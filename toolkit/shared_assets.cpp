@@ -11,9 +11,9 @@
 #include "engine/window/window.h"
 #include "toolkit/sound_hooks.h"
 
-std::vector<OClipButton*> gButtonPictures;
-std::vector<OClip*> gCaptionPictures;
-std::vector<OClip*> gFramePictures;
+std::vector<std::unique_ptr<OClipButton>> gButtonPictures;
+std::vector<std::unique_ptr<OClip>> gCaptionPictures;
+std::vector<std::unique_ptr<OClip>> gFramePictures;
 uint8_t gButtonPicturesLoaded = 0;
 uint8_t gCaptionPicturesLoaded = 0;
 uint8_t gFramePicturesLoaded = 0;
@@ -21,23 +21,17 @@ std::string gHomePageUrl1, gHomePageUrl2, gProductPageUrl;
 
 namespace {
 
-template <class T>
-void DeleteAll(std::vector<T*>& set) {
-    for (T* p : set) delete p;
-    set.clear();
-}
-
 // Loads count pictures of type T from the pattern into set; false when a missing file's hook returned.
 template <class T, class Base>
-bool LoadSet(std::vector<Base*>& set, const char* pattern, int count) {
+bool LoadSet(std::vector<std::unique_ptr<Base>>& set, const char* pattern, int count) {
     // Whatever a failed earlier attempt left.
-    DeleteAll(set);
+    set.clear();
     for (int i = 0; i < count; ++i) {
         char name[64];
         std::snprintf(name, sizeof name, pattern, i);
         auto picture = std::make_unique<T>();
         const bool ok = picture->LoadFromFile(name);
-        set.push_back(picture.release());
+        set.push_back(std::move(picture));
         if (!ok) {
             FatalFileNotFound(name);
             return false;
@@ -91,18 +85,18 @@ bool LoadFramePictures() {
 
 void UnloadButtonPictures() {
     // The whole set, also what a failed load left behind.
-    DeleteAll(gButtonPictures);
+    gButtonPictures.clear();
     gButtonPicturesLoaded = 0;
 }
 
 void UnloadCaptionPictures() {
     // The whole set, also what a failed load left behind.
-    DeleteAll(gCaptionPictures);
+    gCaptionPictures.clear();
     gCaptionPicturesLoaded = 0;
 }
 
 void UnloadFramePictures() {
-    DeleteAll(gFramePictures);
+    gFramePictures.clear();
     gFramePicturesLoaded = 0;
 }
 

@@ -3,6 +3,7 @@
 // music playlist and the link addresses.
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -13,9 +14,9 @@ inline constexpr int kButtonPictureCount = 33;
 inline constexpr int kCaptionPictureCount = 6;
 inline constexpr int kFramePictureCount = 12;
 
-extern std::vector<OClipButton*> gButtonPictures;  // owned; "clp/but%d.clp"
-extern std::vector<OClip*> gCaptionPictures;       // owned; "clp/bg%d.clp"
-extern std::vector<OClip*> gFramePictures;         // owned; "clp/jp%d.clp"
+extern std::vector<std::unique_ptr<OClipButton>> gButtonPictures;  // "clp/but%d.clp"
+extern std::vector<std::unique_ptr<OClip>> gCaptionPictures;       // "clp/bg%d.clp"
+extern std::vector<std::unique_ptr<OClip>> gFramePictures;         // "clp/jp%d.clp"
 extern uint8_t gButtonPicturesLoaded;
 extern uint8_t gCaptionPicturesLoaded;
 extern uint8_t gFramePicturesLoaded;

@@ -86,7 +86,7 @@ TEST_F(InFolder, LoadersAreIdempotentAndUnloadDeletesOnce) {
         ~Counting() override { ++deleted; }
     };
     UnloadCaptionPictures();
-    gCaptionPictures.push_back(new Counting);
+    gCaptionPictures.push_back(std::make_unique<Counting>());
     gCaptionPicturesLoaded = 1;
     UnloadCaptionPictures();
     UnloadCaptionPictures();

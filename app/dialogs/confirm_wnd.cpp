@@ -1,7 +1,6 @@
 #include "app/dialogs/confirm_wnd.h"
 
 #include "app/app_globals.h"
-#include "app/dialogs/dialog_game.h"
 #include "app/dialogs/dialog_pictures.h"
 
 AConfirmWnd::AConfirmWnd(OWindow* window, int px, int py, int w, int h, int frame,

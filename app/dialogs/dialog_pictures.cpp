@@ -5,9 +5,9 @@
 namespace {
 
 template <class T>
-const OClip* At(const std::vector<T*>& set, int index) {
+const OClip* At(const std::vector<std::unique_ptr<T>>& set, int index) {
     if (index < 0 || static_cast<size_t>(index) >= set.size()) return nullptr;
-    return set[static_cast<size_t>(index)];
+    return set[static_cast<size_t>(index)].get();
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "app/app_globals.h"
 #include "app/dialogs/confirm_wnd.h"
 #include "app/dialogs/dialog_game.h"
+#include "app/dialogs/dialog_show.h"
 #include "app/dialogs/game_over_wnd.h"
 #include "app/dialogs/help_text_wnd.h"
 #include "app/dialogs/intro_wnd.h"
@@ -15,7 +16,6 @@
 #include "app/dialogs/players_wnd.h"
 #include "app/dialogs/results_payload.h"
 #include "app/dialogs/top10_wnd.h"
-#include "app/game/dialog_show.h"
 #include "engine/controls/clip_edit.h"
 #include "engine/screen/screen_testing.h"
 #include "engine/sound/music.h"
@@ -30,8 +30,16 @@
 
 namespace {
 
-class FakeGame : public ADialogGame {
+// The stored fields and the dialogs' calls in one object, as on the game screen; the calls are counted.
+class FakeGame : public ADialogGame, public TGameState {
   public:
+    TGameState& State() override { return *this; }
+    const TGameState& State() const override { return *this; }
+    bool ComputerPlays(int player) const override { return player == 0 ? Player1Computer : Player2Computer; }
+    void SetComputerPlays(int player, bool computer) override {
+        (player == 0 ? Player1Computer : Player2Computer) = computer;
+    }
+    void GameOverClosed() override { GameOverShown = false; }
     std::vector<TScoreRecord> ScoresBestFirst() const override {
         std::vector<TScoreRecord> out;
         for (auto it = records.rbegin(); it != records.rend(); ++it) out.push_back(it->second);
@@ -53,10 +61,14 @@ class FakeGame : public ADialogGame {
     void RemoveScoreTable(std::string_view id) override {
         std::erase_if(records, [&](const auto& kv) { return kv.second.TableId == id; });
     }
-    bool SaveSettings() override { return ++saves, true; }
-    bool SaveOwnSettings() override { return ++ownSaves, true; }
+    bool SaveGame() override { return ++saves, true; }
+    bool SaveOptions() override { return ++ownSaves, true; }
     void NewGame() override { ++newGames; }
     void ApplySettings() override { ++applies; }
+
+    bool Player1Computer = false;
+    bool Player2Computer = true;
+    bool GameOverShown = false;
 
     std::multimap<int32_t, TScoreRecord> records;
     std::vector<std::string> lines;
@@ -217,7 +229,7 @@ class DialogFixture : public screentest::WindowFixture {
     };
     template <class T>
     std::unique_ptr<T> Make(int frame) {
-        const OClip* f = gFramePictures.at(static_cast<size_t>(frame));
+        const OClip* f = gFramePictures.at(static_cast<size_t>(frame)).get();
         auto d = std::make_unique<T>(&window, 0, 0, f->width + 5, f->height + 5);
         EXPECT_TRUE(d->Init());
         return d;

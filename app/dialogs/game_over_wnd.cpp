@@ -4,7 +4,7 @@
 
 #include "app/app_globals.h"
 #include "app/dialogs/dialog_pictures.h"
-#include "app/game/dialog_show.h"
+#include "app/dialogs/dialog_show.h"
 #include "engine/controls/clip_edit.h"
 #include "platform/keys.h"
 #include "toolkit/clip_num.h"
@@ -46,14 +46,15 @@ bool AGameOverWnd::Init() {
 }
 
 bool AGameOverWnd::EarnsPlace(const ADialogGame& game, const std::vector<TScoreRecord>& bestFirst) {
-    if (game.Score <= 0 || game.Player1Computer == game.Player2Computer) return false;
+    const TGameState& state = game.State();
+    if (state.Score <= 0 || game.ComputerPlays(0) == game.ComputerPlays(1)) return false;
     // A table with free places takes any positive score; otherwise the score must reach its 11th record.
     // (Taking the lowest record of any table when this one has free places could refuse a score.)
-    const std::string id = TableIdOf(game.GameKind, game.Level);
+    const std::string id = TableIdOf(state.GameKind, state.Level);
     int count = 0;
     for (const TScoreRecord& r : bestFirst) {
         if (r.TableId != id) continue;
-        if (++count == 11) return game.Score >= r.Score;
+        if (++count == 11) return state.Score >= r.Score;
     }
     return true;
 }
@@ -85,7 +86,7 @@ bool AGameOverWnd::Show(OEngine** slot) {
     ADialogGame* game = gDialogGame;
     const bool asked = game && EarnsPlace(*game, game->ScoresBestFirst());
     DropNameField();
-    const int score = game ? game->Score : 0;
+    const int score = game ? game->State().Score : 0;
     if (asked) {
         NewCounter(score, 105);
         Place(okButton, 180, 290, -4);
@@ -111,13 +112,14 @@ bool AGameOverWnd::Show(OEngine** slot) {
         nameField = Add(std::move(field));
 
         // A stored name may hold what typing cannot (a TAB would split the record line).
-        game->PlayerName = FilterNameChars(game->PlayerName);
-        if (BlankOnly(game->PlayerName)) game->PlayerName = "Anonymous";
+        std::string& playerName = game->State().PlayerName;
+        playerName = FilterNameChars(playerName);
+        if (BlankOnly(playerName)) playerName = "Anonymous";
         if (nameField) {
             // The default name is offered as an empty field (an empty field records it anyway), so typing
             // a name does not append to it; a real name is kept with the caret after it.
-            const bool isDefault = game->PlayerName == "Anonymous";
-            nameField->text = isDefault ? std::string() : game->PlayerName.substr(0, kFieldMaxLength);
+            const bool isDefault = playerName == "Anonymous";
+            nameField->text = isDefault ? std::string() : playerName.substr(0, kFieldMaxLength);
             nameField->RenderText();
             nameField->SetFocus(true);
             nameField->OnKeyDown(vk::End, 0);
@@ -141,11 +143,12 @@ void AGameOverWnd::OnOk() {
     if (!IsShown()) return;
     ADialogGame* game = gDialogGame;
     if (nameField && game) {
+        TGameState& state = game->State();
         const std::string line =
-            RecordLine(clock(), nameField->text, game->GameKind, game->Level, game->Score);
+            RecordLine(clock(), nameField->text, state.GameKind, state.Level, state.Score);
         // The name as recorded is the second field.
         const size_t a = line.find('\t'), b = line.find('\t', a + 1);
-        game->PlayerName = line.substr(a + 1, b - a - 1);
+        state.PlayerName = line.substr(a + 1, b - a - 1);
         game->AddScoreRecord(line);
         DropNameField();
         Close(kResultOk);
@@ -155,7 +158,7 @@ void AGameOverWnd::OnOk() {
     DropNameField();
     Close(kResultOk);
     gNewGameNeeded = 1;
-    if (game) game->GameOverShown = false;
+    if (game) game->GameOverClosed();
 }
 
 void AGameOverWnd::OnCancel() {
@@ -163,5 +166,5 @@ void AGameOverWnd::OnCancel() {
     DropNameField();
     Close(kResultCancel);
     gNewGameNeeded = 1;
-    if (gDialogGame) gDialogGame->GameOverShown = false;
+    if (gDialogGame) gDialogGame->GameOverClosed();
 }

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/dialogs/dialog_game.h"
+#include "app/player_name.h"
 #include "toolkit/framed_wnd.h"
 
 class AClipNum;

@@ -1,7 +1,6 @@
 #include "app/dialogs/intro_wnd.h"
 
 #include "app/app_globals.h"
-#include "app/dialogs/dialog_game.h"
 #include "engine/window/fatal.h"
 #include "engine/window/window.h"
 #include "platform/screen_size.h"

@@ -6,7 +6,7 @@
 #include "app/app_globals.h"
 #include "app/dialogs/dialog_game.h"
 #include "app/dialogs/dialog_pictures.h"
-#include "app/game/dialog_show.h"
+#include "app/dialogs/dialog_show.h"
 #include "engine/sound/music.h"
 #include "engine/sound/sound.h"
 #include "toolkit/progress_bar.h"
@@ -92,22 +92,22 @@ bool AOptionsWnd::Init() {
 }
 
 bool AOptionsWnd::Show(OEngine** slot) {
-    ADialogGame* game = gDialogGame;
-    if (game) {
+    if (gDialogGame) {
+        const TGameState& game = gDialogGame->State();
         // Out of range values are ignored by the slider, which keeps its previous value.
-        speedSlider->SetValue(static_cast<unsigned>(game->GameSpeed));
+        speedSlider->SetValue(static_cast<unsigned>(game.GameSpeed));
         musicOnAtShow = gMusicEnabled != 0;
-        soundOnAtShow = game->SoundOn;
+        soundOnAtShow = game.SoundOn;
         musicVolumeAtShow = gMusic.Volume();
         effectVolumeAtShow = gSound.EffectVolume();
         effectSlider->SetValue(static_cast<unsigned>(EffectSliderOf(effectVolumeAtShow)));
         musicSlider->SetValue(static_cast<unsigned>(MusicSliderOf(musicVolumeAtShow)));
         SetChecked(musicBox, gMusicEnabled != 0);
-        selectedLevel = game->Level;
+        selectedLevel = game.Level;
         levelGroup->Select(static_cast<unsigned>(selectedLevel));
         levelAtShow = selectedLevel;
-        SetChecked(soundBox, game->SoundOn);
-        SetChecked(autosaveBox, game->Autosave);
+        SetChecked(soundBox, game.SoundOn);
+        SetChecked(autosaveBox, game.Autosave);
     }
     return AFramedWnd::Show(slot);
 }
@@ -119,8 +119,7 @@ void AOptionsWnd::Tick(int elapsedMs) {
 
 OClipControl* AOptionsWnd::OnLButtonUp(int px, int py) {
     OClipControl* c = AFramedWnd::OnLButtonUp(px, py);
-    ADialogGame* game = gDialogGame;
-    if (!c || !game) return c;
+    if (!c || !gDialogGame) return c;
     speedSlider->OnClick(c);
     if (effectSlider->OnClick(c)) gSound.SetVolume(VolumeOfSlider(effectSlider->value));
     if (musicSlider->OnClick(c)) gMusic.SetVolume(static_cast<uint32_t>(VolumeOfSlider(musicSlider->value)));
@@ -155,8 +154,7 @@ void AOptionsWnd::OnChildClosed(OEngine* child, int result) {
 }
 
 void AOptionsWnd::OnCancel() {
-    ADialogGame* game = gDialogGame;
-    if (game && IsShown()) {
+    if (gDialogGame && IsShown()) {
         gMusicEnabled = musicOnAtShow ? 1 : 0;
         gSound.enabled = soundOnAtShow ? 1 : 0;
         // -1 (no control) was read from a line that has none: nothing to put back.
@@ -171,15 +169,16 @@ void AOptionsWnd::OnCancel() {
 }
 
 void AOptionsWnd::ApplyTo(ADialogGame& game) const {
-    game.Level = selectedLevel;
-    game.SoundOn = soundBox && soundBox->checked;
-    gSound.enabled = game.SoundOn ? 1 : 0;
-    game.Autosave = autosaveBox && autosaveBox->checked;
-    game.GameSpeed = speedSlider->value;
+    TGameState& state = game.State();
+    state.Level = selectedLevel;
+    state.SoundOn = soundBox && soundBox->checked;
+    gSound.enabled = state.SoundOn ? 1 : 0;
+    state.Autosave = autosaveBox && autosaveBox->checked;
+    state.GameSpeed = speedSlider->value;
     game.ApplySettings();
     if (gNewGameNeeded) {
         game.NewGame();
         gNewGameNeeded = 0;
     }
-    game.SaveOwnSettings();
+    game.SaveOptions();
 }

@@ -5,7 +5,7 @@
 #include "app/app_globals.h"
 #include "app/dialogs/dialog_game.h"
 #include "app/dialogs/dialog_pictures.h"
-#include "app/game/dialog_show.h"
+#include "app/dialogs/dialog_show.h"
 #include "toolkit/radio_group.h"
 
 APickGameWnd::APickGameWnd(OWindow* window, int px, int py, int w, int h)
@@ -44,7 +44,7 @@ bool APickGameWnd::Init() {
 }
 
 bool APickGameWnd::Show(OEngine** slot) {
-    if (gDialogGame) kindGroup->Select(static_cast<unsigned>(gDialogGame->GameKind));
+    if (gDialogGame) kindGroup->Select(static_cast<unsigned>(gDialogGame->State().GameKind));
     return AFramedWnd::Show(slot);
 }
 
@@ -64,13 +64,14 @@ void APickGameWnd::OnOk() {
     ADialogGame* game = gDialogGame;
     if (!game || !IsShown()) return;
     picked = static_cast<int>(kindGroup->selected);
-    const bool changed = picked != game->GameKind;
-    if (changed && game->Score > 0) {
+    TGameState& state = game->State();
+    const bool changed = picked != state.GameKind;
+    if (changed && state.Score > 0) {
         ShowRestartScreen();
         return;
     }
     gNewGameNeeded = changed ? 1 : 0;
-    game->GameKind = picked;
+    state.GameKind = picked;
     if (changed) game->NewGame();
     Close(kResultOk);
 }
@@ -78,11 +79,11 @@ void APickGameWnd::OnOk() {
 void APickGameWnd::OnChildClosed(OEngine* child, int result) {
     if (!child || child != gRestartWnd || !gDialogGame) return;
     if (result == kResultOk) {
-        gDialogGame->GameKind = picked;
+        gDialogGame->State().GameKind = picked;
         Close(kResultOk);
         return;
     }
-    kindGroup->Select(static_cast<unsigned>(gDialogGame->GameKind));
+    kindGroup->Select(static_cast<unsigned>(gDialogGame->State().GameKind));
 }
 
 void APickGameWnd::OnCancel() {
@@ -90,6 +91,6 @@ void APickGameWnd::OnCancel() {
 }
 
 void APickGameWnd::ApplyTo(ADialogGame& game) const {
-    game.GameKind = static_cast<int>(kindGroup->selected);
+    game.State().GameKind = static_cast<int>(kindGroup->selected);
     gNewGameNeeded = 1;
 }

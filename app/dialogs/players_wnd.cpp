@@ -36,10 +36,10 @@ bool ARestartWnd2::Init() {
 
 bool ARestartWnd2::Show(OEngine** slot) {
     if (gDialogGame) {
-        SetChecked(computer0, gDialogGame->Player1Computer);
-        SetChecked(human0, !gDialogGame->Player1Computer);
-        SetChecked(computer1, gDialogGame->Player2Computer);
-        SetChecked(human1, !gDialogGame->Player2Computer);
+        SetChecked(computer0, gDialogGame->ComputerPlays(0));
+        SetChecked(human0, !gDialogGame->ComputerPlays(0));
+        SetChecked(computer1, gDialogGame->ComputerPlays(1));
+        SetChecked(human1, !gDialogGame->ComputerPlays(1));
     }
     return AFramedWnd::Show(slot);
 }
@@ -63,8 +63,8 @@ void ARestartWnd2::ApplyRules(OClipControl* c) {
 void ARestartWnd2::Keep() {
     if (!IsShown()) return;
     if (gDialogGame) {
-        gDialogGame->Player1Computer = IsChecked(computer0);
-        gDialogGame->Player2Computer = IsChecked(computer1);
+        gDialogGame->SetComputerPlays(0, IsChecked(computer0));
+        gDialogGame->SetComputerPlays(1, IsChecked(computer1));
     }
     gNewGameNeeded = 0;
     Close(kResultOk);

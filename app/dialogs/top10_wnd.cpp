@@ -4,8 +4,8 @@
 
 #include "app/dialogs/dialog_game.h"
 #include "app/dialogs/dialog_pictures.h"
+#include "app/dialogs/dialog_show.h"
 #include "app/dialogs/results_payload.h"
-#include "app/game/dialog_show.h"
 #include "engine/window/window.h"
 #include "toolkit/palette.h"
 #include "toolkit/scroll_text.h"
@@ -14,6 +14,11 @@ namespace {
 
 bool IsFiller(const TScoreRecord& r) {
     return r.Name == "NOBODY" && r.Score == 0;
+}
+
+// The table of the game screen's kind and level.
+std::string CurrentTableId(const ADialogGame& game) {
+    return TableIdOf(game.State().GameKind, game.State().Level);
 }
 
 }  // namespace
@@ -62,7 +67,7 @@ double ATop10Wnd::CentredOkX() const {
 
 void ATop10Wnd::AddFillers(const char* date, int count) {
     if (!gDialogGame) return;
-    const std::string id = TableIdOf(gDialogGame->GameKind, gDialogGame->Level);
+    const std::string id = CurrentTableId(*gDialogGame);
     for (int i = 0; i < count; ++i)
         gDialogGame->AddScoreRecord(std::string(date) + "\tNOBODY\t" + id + "\t0");
 }
@@ -70,7 +75,7 @@ void ATop10Wnd::AddFillers(const char* date, int count) {
 bool ATop10Wnd::Show(OEngine** slot) {
     if (gDialogGame) {
         // Top the table up to its fillers once; adding them at every showing grew it without bound.
-        const std::string id = TableIdOf(gDialogGame->GameKind, gDialogGame->Level);
+        const std::string id = CurrentTableId(*gDialogGame);
         int fillers = 0;
         for (const TScoreRecord& r : gDialogGame->ScoresBestFirst())
             if (r.TableId == id && IsFiller(r)) ++fillers;
@@ -78,7 +83,7 @@ bool ATop10Wnd::Show(OEngine** slot) {
     }
     RefreshRows();
     const bool shown = AFramedWnd::Show(slot);
-    if (gDialogGame) gDialogGame->GameOverShown = false;
+    if (gDialogGame) gDialogGame->GameOverClosed();
     return shown;
 }
 
@@ -109,7 +114,7 @@ void ATop10Wnd::OnChildClosed(OEngine* child, int result) {
 void ATop10Wnd::RefreshRows() {
     bool positive = false;
     if (gDialogGame) {
-        const std::string id = TableIdOf(gDialogGame->GameKind, gDialogGame->Level);
+        const std::string id = CurrentTableId(*gDialogGame);
         size_t k = 0;
         for (const TScoreRecord& r : gDialogGame->ScoresBestFirst()) {
             if (k >= kRows) break;
@@ -143,21 +148,21 @@ void ATop10Wnd::RefreshRows() {
 
 void ATop10Wnd::ClearTable() {
     if (!gDialogGame) return;
-    gDialogGame->RemoveScoreTable(TableIdOf(gDialogGame->GameKind, gDialogGame->Level));
+    gDialogGame->RemoveScoreTable(CurrentTableId(*gDialogGame));
     AddFillers("USD", kFillers);
-    gDialogGame->SaveSettings();
+    gDialogGame->SaveGame();
     RefreshRows();
 }
 
 void ATop10Wnd::SubmitResults() {
     if (gDialogGame) {
-        const std::string id = TableIdOf(gDialogGame->GameKind, gDialogGame->Level);
+        const std::string id = CurrentTableId(*gDialogGame);
         for (const TScoreRecord& r : gDialogGame->ScoresBestFirst()) {
             if (r.TableId != id) continue;
             const std::string payload =
                 std::to_string(r.Score) + "\t" +
-                std::to_string(GameNumberOf(gDialogGame->GameKind, gDialogGame->Level)) + "\t" + r.Name +
-                gResultsPayloadSuffix;
+                std::to_string(GameNumberOf(gDialogGame->State().GameKind, gDialogGame->State().Level)) +
+                "\t" + r.Name + gResultsPayloadSuffix;
             std::string digits;
             EncodeResultsPayload(payload, digits);
             // Only digits follow the prefix, whatever the name holds.

@@ -158,7 +158,7 @@ int BattleField::MovesMade() {
 }
 
 void BattleField::LoadSettings(bool initial) {
-    AGameWnd::LoadSettings(initial);
+    ReadDocument(initial);
     if (!Autosave) {
         gNewGameNeeded = 1;
         return;
@@ -176,7 +176,7 @@ bool BattleField::SaveSettings() {
     if (!DemoMode && board_) {
         OConfig doc;
         board_->SaveState(doc);
-        return SaveSettingsWithBoard(doc.Serialize());
+        return WriteDocumentWithBoard(doc.Serialize());
     }
-    return SaveSettingsWithBoard(std::nullopt);
+    return WriteDocumentWithBoard(std::nullopt);
 }

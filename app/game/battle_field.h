@@ -38,8 +38,9 @@ class BattleField : public AGameWnd {
     void RestoreStashedGame() override;
     void ApplySettings() override;
     int MovesMade() override;
-    void LoadSettings(bool initial) override;
-    bool SaveSettings() override;
+    // The document and the board together.
+    void LoadSettings(bool initial) final;
+    bool SaveSettings() final;
 
     // False only after a fatal error whose handler returned (tests).
     bool ConfigLoaded() const { return configLoaded_; }

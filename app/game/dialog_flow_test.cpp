@@ -14,7 +14,7 @@
 #include "app/dialogs/pick_game_wnd.h"
 #include "app/dialogs/players_wnd.h"
 #include "app/dialogs/top10_wnd.h"
-#include "app/game/game_flow_fixture.h"
+#include "app/game/game_flow_testing.h"
 #include "app/game/screenshot_testing.h"
 #include "engine/controls/clip_edit.h"
 #include "engine/sound/music.h"

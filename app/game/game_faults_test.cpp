@@ -10,7 +10,7 @@
 #include <optional>
 #include <string>
 
-#include "app/game/game_flow_fixture.h"
+#include "app/game/game_flow_testing.h"
 
 namespace {
 
@@ -84,8 +84,8 @@ TEST_P(GameUnderFaults, SavesFailTheGameGoesOnTheLastDocumentComesBack) {
         const bool ok = std::string(GetParam()) == "FullDisk" ? disk.emplace().ok : folder.emplace().ok;
         ASSERT_TRUE(ok) << "the fault could not be set up";
         const size_t boxes = headless::MessageBoxes().size();
-        EXPECT_FALSE(gGame->SaveSettings());            // as on clearing a score table
-        EXPECT_FALSE(gGame->AGameWnd::SaveSettings());  // as on confirming the options
+        EXPECT_FALSE(gGame->SaveSettings());  // as on clearing a score table
+        EXPECT_FALSE(gGame->SaveOptions());   // as on confirming the options
         const int moves = gGame->MovesMade();
         PlayMoves(moves + 4);
         EXPECT_TRUE(gGame->MovesMade() >= moves + 4 || gGame->Board()->IsGameOver());

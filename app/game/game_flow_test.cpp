@@ -4,7 +4,7 @@
 #include <iterator>
 #include <map>
 
-#include "app/game/game_flow_fixture.h"
+#include "app/game/game_flow_testing.h"
 #include "app/game/screenshot_testing.h"
 #include "engine/random/main_random.h"
 #include "toolkit/clip_num.h"
@@ -120,6 +120,24 @@ TEST_F(GameFlow, AutosaveBringsTheSameBoardBack) {
     Start();
     EXPECT_EQ(BoardText(), before);
     EXPECT_GT(gGame->MovesMade(), 0);  // a restored game counts as begun
+}
+
+// Through a reference to the stored fields' own type, the save still stores the board and the load still
+// brings it back.
+TEST_F(GameFlow, TheStateTypesSaveAndLoadCarryTheBoard) {
+    Start();
+    gGame->Autosave = true;
+    PlayMoves(2);
+    Tick(200);
+    const std::string board = BoardText();
+    TGameState& state = *gGame;
+    ASSERT_TRUE(state.SaveSettings());
+    EXPECT_EQ(StateDocument().GetString("gamestring", ""), board);
+    PlayMoves(gGame->MovesMade() + 2);
+    Tick(200);
+    ASSERT_NE(BoardText(), board);
+    state.LoadSettings(false);
+    EXPECT_EQ(BoardText(), board);
 }
 
 TEST_F(GameFlow, AKeyEndsTheDemonstrationAndThePlayersBoardComesBack) {

@@ -10,7 +10,7 @@
 #include <fstream>
 #include <string>
 
-#include "app/game/game_flow_fixture.h"
+#include "app/game/game_flow_testing.h"
 
 #if defined(__SANITIZE_ADDRESS__)
 #define GH_SOAK_ASAN 1

@@ -2,9 +2,9 @@
 
 #include <memory>
 
+#include "app/dialogs/dialog_show.h"
 #include "app/dialogs/options_wnd.h"
 #include "app/dialogs/pick_game_wnd.h"
-#include "app/game/dialog_show.h"
 #include "engine/controls/clip_control.h"
 #include "engine/sound/sound.h"
 #include "engine/window/window.h"
@@ -16,11 +16,11 @@ int gPendingGameKind = 0;
 
 namespace {
 // A clone of a shared picture at a place and depth; null when the set lacks it.
-std::unique_ptr<OClip> ClonePicture(const std::vector<OClip*>& set, size_t index, double x, double y,
-                                    double z) {
+std::unique_ptr<OClip> ClonePicture(const std::vector<std::unique_ptr<OClip>>& set, size_t index, double x,
+                                    double y, double z) {
     if (index >= set.size() || !set[index]) return nullptr;
     auto clip = std::make_unique<OClip>();
-    clip->CloneFrom(set[index]);
+    clip->CloneFrom(set[index].get());
     clip->x = x;
     clip->y = y;
     clip->z = z;
@@ -36,8 +36,8 @@ AGameWnd::AGameWnd(OWindow* window, int x, int y, int width, int height)
 }
 
 void AGameWnd::ReadAndRewriteSettings() {
-    AGameWnd::LoadSettings(true);
-    AGameWnd::SaveSettings();
+    ReadDocument(true);
+    WriteDocument();
 }
 
 AGameWnd::~AGameWnd() = default;
@@ -69,7 +69,7 @@ void AGameWnd::BuildScreen() {
         *p.field = nullptr;
         if (p.picture >= static_cast<int>(gButtonPictures.size()) || !gButtonPictures[p.picture]) continue;
         auto button = std::make_unique<OClipButton>();
-        button->CloneFrom(gButtonPictures[p.picture]);
+        button->CloneFrom(gButtonPictures[p.picture].get());
         button->x = p.x;
         button->y = p.y;
         button->z = p.depth;
@@ -88,12 +88,24 @@ void AGameWnd::ShowKindIndicator() {
     if (kindIndicator) kindIndicator->SetFrame(GameKind);
 }
 
-void AGameWnd::LoadSettings(bool initial) {
-    TGameState::LoadSettings(initial);
+void AGameWnd::SetComputerPlays(int player, bool computer) {
+    (player == 0 ? Player1Computer : Player2Computer) = computer;
 }
 
-bool AGameWnd::SaveSettings() {
-    return TGameState::SaveSettings();
+std::vector<TScoreRecord> AGameWnd::ScoresBestFirst() const {
+    std::vector<TScoreRecord> out;
+    const auto& records = Scores.records();
+    for (auto it = records.rbegin(); it != records.rend(); ++it)
+        out.push_back({it->first, it->second.Date, it->second.Name, it->second.TableId});
+    return out;
+}
+
+void AGameWnd::AddScoreRecord(std::string_view line) {
+    Scores.AddRecord(line);
+}
+
+void AGameWnd::RemoveScoreTable(std::string_view tableId) {
+    Scores.RemoveTable(tableId);
 }
 
 void AGameWnd::Tick(int elapsedMs) {

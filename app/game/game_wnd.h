@@ -3,6 +3,8 @@
 // window drag strip, the new-game flow, the demonstration and the state document. Its only instance is the
 // board screen (BattleField), which fills in the hooks.
 #include <cstdint>
+#include <string_view>
+#include <vector>
 
 #include "app/app_globals.h"
 #include "app/dialogs/dialog_game.h"
@@ -14,7 +16,7 @@ class OClipButton;
 // The kind to apply when the new-game confirmation is answered Yes.
 extern int gPendingGameKind;
 
-class AGameWnd : public OEngine, public ADialogGame {
+class AGameWnd : public OEngine, public TGameState, public ADialogGame {
   public:
     // Touches no file: the board screen first makes sure the game's data is there (ReadAndRewriteSettings).
     AGameWnd(OWindow* window, int x, int y, int width, int height);
@@ -29,11 +31,18 @@ class AGameWnd : public OEngine, public ADialogGame {
     // The game-over dialog, then GameOverShown.
     virtual void GameOver();
 
-    // The state document. The board screen's versions add the saved game; the options dialog calls
-    // AGameWnd::SaveSettings (the document's stored game stays as it was).
-    virtual void LoadSettings(bool initial);
-    bool SaveSettings() override;
-    bool SaveOwnSettings() override { return AGameWnd::SaveSettings(); }
+    // What the dialogs reach. SaveGame is the virtual SaveSettings, to which the board screen adds the
+    // board; SaveOptions writes the document alone (the game stored in it stays as it was).
+    TGameState& State() override { return *this; }
+    const TGameState& State() const override { return *this; }
+    bool ComputerPlays(int player) const override { return player == 0 ? Player1Computer : Player2Computer; }
+    void SetComputerPlays(int player, bool computer) override;
+    void GameOverClosed() override { GameOverShown = false; }
+    std::vector<TScoreRecord> ScoresBestFirst() const override;
+    void AddScoreRecord(std::string_view line) override;
+    void RemoveScoreTable(std::string_view tableId) override;
+    bool SaveGame() override { return SaveSettings(); }
+    bool SaveOptions() override { return WriteDocument(); }
 
     // Hooks only the board screen fills.
     virtual void StashGame() {}
@@ -52,6 +61,11 @@ class AGameWnd : public OEngine, public ADialogGame {
     bool Show(OEngine** slot) override;
 
     bool DemoMode = false;
+    // Player 0 / player 1 played by the computer (not saved).
+    bool Player1Computer = false;
+    bool Player2Computer = true;
+    // The game-over dialog was opened for the finished game; blocks the pending new game.
+    bool GameOverShown = false;
 
     // The tool buttons (owned by the clip list), in the order of adding.
     OClipButton* homeLinkButton = nullptr;
@@ -78,7 +92,7 @@ class AGameWnd : public OEngine, public ADialogGame {
     static constexpr int kBlinkMs = 600;
 
   protected:
-    // Reads and rewrites the state document with this class's own load and save (there is no board yet).
+    // Reads and rewrites the state document alone (there is no board yet).
     void ReadAndRewriteSettings();
     void ShowKindIndicator();
     // Before a dialog that ends the demonstration opens: the game set aside comes back under it.

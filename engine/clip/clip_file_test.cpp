@@ -12,7 +12,7 @@
 #include "engine/clip/clip_codec.h"
 #include "engine/clip/clip_format.h"
 #include "engine/clip/clip_writer.h"
-#include "engine/clip/fake_jpeg_codec.h"
+#include "engine/clip/jpeg_codec_testing.h"
 #include "engine/graphics/dib_section.h"
 #include "engine/graphics/jpeg.h"
 

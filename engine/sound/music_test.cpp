@@ -7,7 +7,7 @@
 #include <thread>
 
 #include "engine/sound/music_worker.h"
-#include "platform/audio_test_util.h"
+#include "platform/audio_testing.h"
 #include "platform/fluid/fluid_sequencer.h"
 #include "platform/headless/headless_audio.h"
 

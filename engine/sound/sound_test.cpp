@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/audio_test_util.h"
+#include "platform/audio_testing.h"
 #include "platform/headless/headless_audio.h"
 
 namespace {

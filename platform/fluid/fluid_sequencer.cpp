@@ -3,6 +3,7 @@
 #include <dlfcn.h>
 #include <fluidsynth.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <mutex>
@@ -101,7 +102,8 @@ class FluidSequencer final : public platform::Sequencer {
         F().fluid_settings_setint(settings_, "synth.threadsafe-api", 1);
         F().fluid_settings_setstr(settings_, "player.timing-source", "sample");
         synth_ = F().new_fluid_synth(settings_);
-        if (synth_) source_ = mixer_.AddSource([this](float* out, int frames) { Render(out, frames); });
+        if (synth_)
+            source_ = mixer_.AddSource([this](float* out, int frames) { return Render(out, frames); });
     }
     ~FluidSequencer() override {
         if (source_) mixer_.RemoveSource(source_);
@@ -169,23 +171,51 @@ class FluidSequencer final : public platform::Sequencer {
         F().delete_fluid_player(player_);
         player_ = nullptr;
         paused_ = false;
+        aheadAt_ = aheadEnd_ = 0;
         F().fluid_synth_all_sounds_off(synth_, -1);
     }
     // Only while a song plays and until what it left sounding has died away (its voices, then the reverb's
     // tail): a stopped, paused or finished song renders nothing.
-    void Render(float* out, int frames) {
-        std::lock_guard lock(mu_);
-        if (!player_) return;
+    bool Sounding(int frames) {
         if (F().fluid_player_get_status(player_) == FLUID_PLAYER_PLAYING ||
             F().fluid_synth_get_active_voice_count(synth_) > 0)
             tailFrames_ = kTailFrames;
         else if (tailFrames_ <= 0)
-            return;
+            return false;
         else
             tailFrames_ -= frames;
-        F().fluid_synth_write_float(synth_, frames, out, 0, 2, out, 1, 2);
+        return true;
+    }
+    // The synthesizer renders several device periods at once and the rest waits in ahead_: every call
+    // brings its voices, samples and reverb back into the cache, which costs more than a period's rendering.
+    // The music no longer depends on how the device cuts its periods, as long as they are shorter.
+    bool Render(float* out, int frames) {
+        std::lock_guard lock(mu_);
+        if (!player_) return false;
+        for (int done = 0; done < frames;) {
+            if (aheadAt_ == aheadEnd_) {
+                if (!Sounding(kAheadFrames)) {
+                    if (done == 0) return false;
+                    std::fill(out + 2 * done, out + 2 * frames, 0.0f);
+                    return true;
+                }
+                if (frames - done >= kAheadFrames) {
+                    F().fluid_synth_write_float(synth_, frames - done, out, 2 * done, 2, out, 2 * done + 1,
+                                                2);
+                    return true;
+                }
+                F().fluid_synth_write_float(synth_, kAheadFrames, ahead_.data(), 0, 2, ahead_.data(), 1, 2);
+                aheadAt_ = 0, aheadEnd_ = kAheadFrames;
+            }
+            const int n = std::min(frames - done, aheadEnd_ - aheadAt_);
+            std::copy_n(ahead_.data() + 2 * aheadAt_, 2 * n, out + 2 * done);
+            aheadAt_ += n, done += n;
+        }
+        return true;
     }
     static constexpr int kTailFrames = kRate * 5;
+    // About 93 ms: four periods of the device. A closed song's rendered rest is dropped.
+    static constexpr int kAheadFrames = 4096;
 
     Mixer& mixer_;
     std::string soundFont_;
@@ -197,6 +227,8 @@ class FluidSequencer final : public platform::Sequencer {
     fluid_player_t* player_ = nullptr;
     bool paused_ = false;
     int tailFrames_ = kTailFrames;
+    std::vector<float> ahead_ = std::vector<float>(2 * kAheadFrames);
+    int aheadAt_ = 0, aheadEnd_ = 0;
 };
 
 }  // namespace

@@ -10,7 +10,7 @@
 #include <filesystem>
 #include <thread>
 
-#include "platform/audio_test_util.h"
+#include "platform/audio_testing.h"
 #include "platform/file_read.h"
 #include "platform/fluid/fluid_sequencer.h"
 #include "platform/mixer.h"

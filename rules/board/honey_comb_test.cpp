@@ -7,11 +7,11 @@
 
 #include "engine/screen/screen_testing.h"
 #include "engine/sound/sound.h"
-#include "platform/audio_test_util.h"
+#include "platform/audio_testing.h"
 #include "platform/headless/headless_audio.h"
 #include "rules/board/honey_comb_testing.h"
 #include "rules/board/honey_comb_variants.h"
-#include "rules/model/test_boards.h"
+#include "rules/model/board_config_testing.h"
 #include "toolkit/clip_num.h"
 
 namespace {

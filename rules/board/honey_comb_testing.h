@@ -15,7 +15,7 @@
 #include "engine/document/config.h"
 #include "rules/board/board_pictures.h"
 #include "rules/model/board_config.h"
-#include "rules/model/test_boards.h"
+#include "rules/model/board_config_testing.h"
 
 namespace boardtest {
 

@@ -4,9 +4,9 @@
 
 #include <cmath>
 
+#include "rules/model/board_config_testing.h"
 #include "rules/model/board_testing.h"
 #include "rules/model/fixed_island_board.h"
-#include "rules/model/test_boards.h"
 
 namespace rules {
 namespace {

@@ -4,10 +4,10 @@
 
 #include <cmath>
 
+#include "rules/model/board_config_testing.h"
 #include "rules/model/board_model.h"
 #include "rules/model/board_testing.h"
-#include "rules/model/computer_reference.h"
-#include "rules/model/test_boards.h"
+#include "rules/model/computer_reference_testing.h"
 
 namespace rules {
 namespace {

@@ -1,8 +1,8 @@
 // Whole computer-against-computer games on random deals of every kind and level, logic only.
 #include <gtest/gtest.h>
 
+#include "rules/model/board_config_testing.h"
 #include "rules/model/board_model.h"
-#include "rules/model/test_boards.h"
 
 namespace rules {
 namespace {

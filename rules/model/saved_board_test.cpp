@@ -4,10 +4,10 @@
 
 #include <functional>
 
+#include "rules/model/board_config_testing.h"
 #include "rules/model/board_model.h"
 #include "rules/model/changing_island_board.h"
 #include "rules/model/growing_island_board.h"
-#include "rules/model/test_boards.h"
 
 namespace rules {
 namespace {

@@ -1,7 +1,7 @@
 #pragma once
-// The dialogs' globals (built by the start-up, freed at shutdown; null otherwise) and their show functions:
-// each dialog centred in the fixed 800 x 600 area and shown over the current screen. A null dialog is
-// not shown.
+// The dialogs' globals and their show functions: each dialog centred in the fixed 800 x 600 area and shown
+// over the current screen. The globals own nothing: the start-up's owner of the screens sets them and
+// clears them before the dialogs go; a null dialog is not shown.
 class OEngine;
 
 extern OEngine* gHelpWnd;
@@ -25,6 +25,3 @@ void ShowTop10Screen();
 void ShowExitScreen();
 void ShowOptionsScreen();
 void ShowRestartScreen();
-
-// Builds the dialogs' links to each other and to the game screen once every screen exists.
-void ConnectDialogs();

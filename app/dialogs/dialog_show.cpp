@@ -1,11 +1,6 @@
-#include "app/game/dialog_show.h"
+#include "app/dialogs/dialog_show.h"
 
 #include "app/dialog_openers.h"
-#include "app/dialogs/intro_wnd.h"
-#include "app/dialogs/options_wnd.h"
-#include "app/dialogs/pick_game_wnd.h"
-#include "app/dialogs/top10_wnd.h"
-#include "app/game/battle_field.h"
 #include "engine/screen/engine.h"
 #include "toolkit/sound_hooks.h"
 
@@ -19,11 +14,6 @@ OEngine* gRestartWnd2 = nullptr;
 OEngine* gClearTop10Wnd = nullptr;
 OEngine* gExitWnd = nullptr;
 OEngine* gIntroWnd = nullptr;
-
-void ConnectDialogs() {
-    gDialogGame = gGame;
-    if (auto* intro = dynamic_cast<AIntroWnd*>(gIntroWnd)) intro->gameScreen = gGame;
-}
 
 void ShowGameOverScreen() {
     ShowCentredDialog(gGameOverWnd);

@@ -11,10 +11,10 @@
 #include <string_view>
 #include <vector>
 
+#include "app/dialogs/dialog_show.h"
 #include "app/dialogs/results_payload.h"
 #include "app/game/battle_field.h"
-#include "app/game/dialog_show.h"
-#include "app/game/scratch_program.h"
+#include "app/game/scratch_program_testing.h"
 #include "app/main_window.h"
 #include "engine/cipher/enciphered_file.h"
 #include "engine/cipher/keys.h"
