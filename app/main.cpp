@@ -6,6 +6,7 @@
 #include "engine/sound/sound_system.h"
 #include "engine/window/fatal.h"
 #include "platform/entry.h"
+#include "platform/screen_size.h"
 #include "toolkit/shared_assets.h"
 
 const char* const kDataFolderMarker = "vrel.cfg";
@@ -27,7 +28,8 @@ int GameMain(int showCommand) {
     gMainWindow.SetFrameInterval(30);
     // A script that starts the game must be able to tell that it never ran.
     int code = kNoWindowExitCode;
-    if (gMainWindow.Create("Glimmerhold", "OMainWindow", 800, 600, showCommand)) {
+    if (gMainWindow.Create("Glimmerhold", "OMainWindow", platform::kScreenWidth, platform::kScreenHeight,
+                           showCommand)) {
         gMainWindow.ShowAndUpdate();
         code = gMainWindow.Run();
     }

@@ -1,5 +1,6 @@
 // The main window's start-up and shutdown: every screen is built once here and freed once at the end.
 #include <array>
+#include <ctime>
 #include <iterator>
 #include <memory>
 
@@ -9,8 +10,11 @@
 #include "app/game/battle_field.h"
 #include "app/game/dialogs_setup.h"
 #include "app/main_window.h"
+#include "engine/random/main_random.h"
 #include "engine/screen/engine.h"
 #include "engine/sound/sound_system.h"
+#include "platform/clock.h"
+#include "platform/screen_size.h"
 #include "toolkit/shared_assets.h"
 
 namespace {
@@ -64,11 +68,16 @@ bool OMainWindow::OnCreate() {
         // The intro is on screen while the pictures, dialogs and sounds load.
         UpdateNow();
     }
+    // The one place the generators are seeded, from clocks that differ between launches: the main thread's
+    // sequence (deals, counters, the cipher's filler) from the system's running time, the music thread's own
+    // from the calendar time.
+    SeedMainRandom(platform::SystemMs());
     // Opening the sound device and the synthesizer is work the intro does not need; the game screen below
     // sets their volumes.
-    StartSoundSystem();
+    StartSoundSystem(static_cast<uint32_t>(std::time(nullptr)));
     // Reads and rewrites "vrel.dat" (a damaged one is kept aside first) and reads "vrel.cfg".
-    screens_->game = std::make_unique<BattleField>(this, 0, 0, 800, 600);
+    screens_->game =
+        std::make_unique<BattleField>(this, 0, 0, platform::kScreenWidth, platform::kScreenHeight);
     gGame = screens_->game.get();
     if (!gGame->ConfigLoaded()) return GiveUp(screens_);
     // Every close request closes at once; the state is saved in OnDestroy, so nothing is lost.

@@ -19,7 +19,7 @@ void BM_RulesTickDuringMoveMaster(benchmark::State& state) {
     OConfig config;
     const rules::BoardConfig c = rules::testing::LevelConfig(2, rules::GameKind::Plain);
     config.ParseString(rules::testing::SectionText("honeycomb_master", c));
-    rules::LcgRandomSource random(42);
+    LcgRandomSource random(42);
     CHoneyComb board(&screen, boardtest::MemoryPictures::Of(pictures.cells),
                      boardtest::MemoryPictures::Of(pictures.misc),
                      boardtest::MemoryPictures::Of(pictures.buttons), &config, "honeycomb_master", 2, 1,

@@ -26,7 +26,7 @@ BoardConfig ForBoard(int board) {
 // does pick the phase.
 void BM_ComputerDecision(benchmark::State& state) {
     const int board = static_cast<int>(state.range(0)), depth = static_cast<int>(state.range(1));
-    rules::LcgRandomSource random(42);
+    LcgRandomSource random(42);
     rules::BoardModel model(ForBoard(board), random);
     const rules::BoardArray cells = model.MakeArray();
     constexpr int kAll = 1 << 30;
@@ -44,7 +44,7 @@ BENCHMARK(BM_ComputerDecision)
 
 // The whole choice as the game makes it (territory counts, phase, search).
 void BM_ChooseComputerColour(benchmark::State& state) {
-    rules::LcgRandomSource random(42);
+    LcgRandomSource random(42);
     rules::BoardModel model(ForBoard(static_cast<int>(state.range(0))), random);
     for (auto _ : state) benchmark::DoNotOptimize(model.ChooseComputerColour().colour);
 }
@@ -77,7 +77,7 @@ const std::vector<rules::testing::Position>& Constructed(int board) {
     static std::vector<rules::testing::Position> sets[4];
     std::vector<rules::testing::Position>& set = sets[board];
     if (set.empty()) {
-        rules::LcgRandomSource random(1);
+        LcgRandomSource random(1);
         const rules::BoardModel model(ForBoard(board), random);
         const int count = board < 3 ? 400 : 100;
         for (int k = 1; k <= count; ++k)
@@ -95,7 +95,7 @@ void BM_DecisionOverSelfPlay(benchmark::State& state) {
     const int impl = static_cast<int>(state.range(1));
     const std::vector<rules::testing::Position>& set =
         state.range(2) == 0 ? SelfPlay(board) : Constructed(board);
-    rules::LcgRandomSource random(1);
+    LcgRandomSource random(1);
     const rules::BoardModel model(ForBoard(board), random);
     const rules::HexGeometry& g = model.geometry();
     rules::ComputerPlayer computer;
@@ -146,7 +146,7 @@ void BM_PlayColorMaster(benchmark::State& state) {
     int c = -1;
     for (auto _ : state) {
         state.PauseTiming();
-        rules::LcgRandomSource random(42);
+        LcgRandomSource random(42);
         model = std::make_unique<rules::BoardModel>(ForBoard(2), random);
         if (c < 0)
             while (!model->IsColorFree(++c)) {
@@ -159,7 +159,7 @@ BENCHMARK(BM_PlayColorMaster)->Unit(benchmark::kMicrosecond);
 
 // The capture pass alone on a full board.
 void BM_CapturePass(benchmark::State& state) {
-    rules::LcgRandomSource random(42);
+    LcgRandomSource random(42);
     rules::BoardModel model(ForBoard(static_cast<int>(state.range(0))), random);
     const rules::HexGeometry& g = model.geometry();
     const rules::BoardArray a = model.MakeArray();
@@ -174,7 +174,7 @@ void BM_IslandSetUp(benchmark::State& state) {
     const int level = static_cast<int>(state.range(1));
     uint32_t seed = 1;
     for (auto _ : state) {
-        rules::LcgRandomSource random(seed++);
+        LcgRandomSource random(seed++);
         auto model = rules::MakeBoardModel(kind, rules::testing::LevelConfig(level, kind), random);
         benchmark::DoNotOptimize(model->playableTotal());
     }
@@ -188,7 +188,7 @@ BENCHMARK(BM_IslandSetUp)
 void BM_ComputerGameMaster(benchmark::State& state) {
     uint32_t seed = 1;
     for (auto _ : state) {
-        rules::LcgRandomSource random(seed++);
+        LcgRandomSource random(seed++);
         rules::BoardModel model(ForBoard(2), random);
         model.SetComputer(0, true);
         model.SetComputer(1, true);

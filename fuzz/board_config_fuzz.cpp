@@ -16,7 +16,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     OConfig config;
     config.ParseString(std::string(reinterpret_cast<const char*>(data + 1), size - 1));
     const std::string section = rules::SectionName(static_cast<rules::GameKind>(kind), level);
-    rules::LcgRandomSource random(7);
+    LcgRandomSource random(7);
     auto board =
         MakeHoneyComb(kind, &screen, boardtest::MemoryPictures::Of(pictures.cells),
                       boardtest::MemoryPictures::Of(pictures.misc),

@@ -198,7 +198,7 @@ bool SavedBoards(const fs::path& dir) {
     bool ok = true;
     int loaded = 0, written = 0;
     for (int kind = 0; kind < 4; ++kind) {
-        rules::LcgRandomSource random(static_cast<uint32_t>(3 + kind));
+        LcgRandomSource random(static_cast<uint32_t>(3 + kind));
         const auto k = static_cast<rules::GameKind>(kind);
         const rules::BoardConfig config = rules::testing::SmallConfig(5, 5);
         auto board = rules::MakeBoardModel(k, config, random);
@@ -213,7 +213,7 @@ bool SavedBoards(const fs::path& dir) {
                     text += key.substr(key.find('.') + 1) + "=" + value + "\n";
                 ok &= Write(dir / ("kind" + std::to_string(kind) + "-" + std::to_string(n++)), text);
                 ++written;
-                rules::LcgRandomSource other(9);
+                LcgRandomSource other(9);
                 loaded += rules::MakeBoardModel(k, config, other)->LoadState(doc);
             }
             board->Tick();

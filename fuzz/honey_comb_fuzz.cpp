@@ -19,8 +19,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     rules::BoardConfig c = rules::testing::LevelConfig(0, static_cast<rules::GameKind>(kind));
     const std::string section = rules::SectionName(static_cast<rules::GameKind>(kind), 0);
     config.ParseString(rules::testing::SectionText(section, c));
-    rules::LcgRandomSource random(7);
-    const auto deal = [&](rules::RandomSource& r) {
+    LcgRandomSource random(7);
+    const auto deal = [&](RandomSource& r) {
         return MakeHoneyComb(kind, &screen, boardtest::MemoryPictures::Of(pictures.cells),
                              boardtest::MemoryPictures::Of(pictures.misc),
                              boardtest::MemoryPictures::Of(pictures.buttons), &config, section, true, true,
@@ -44,7 +44,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     OConfig saved;
     board->SaveState(saved);
-    rules::LcgRandomSource other(11);
+    LcgRandomSource other(11);
     auto back = deal(other);
     if (!back->LoadState(saved)) __builtin_trap();
     const rules::BoardModel &a = *board->model(), &b = *back->model();

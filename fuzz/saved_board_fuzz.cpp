@@ -24,7 +24,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         if (eq != std::string::npos) doc.Set("xgame." + line.substr(0, eq), line.substr(eq + 1));
         pos = end + 1;
     }
-    rules::LcgRandomSource random(7);
+    LcgRandomSource random(7);
     const rules::BoardConfig config = rules::testing::SmallConfig(5, 5);
     auto board = rules::MakeBoardModel(kind, config, random);
     const rules::BoardArray before = board->MakeArray();
@@ -35,7 +35,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const auto roundTrip = [&] {
         rules::MapKeyValueStore saved;
         board->SaveState(saved);
-        rules::LcgRandomSource other(11);
+        LcgRandomSource other(11);
         auto back = rules::MakeBoardModel(kind, config, other);
         if (!back->LoadState(saved)) __builtin_trap();
         if (back->MakeArray() != board->MakeArray() || back->currentPlayer() != board->currentPlayer() ||

@@ -1,7 +1,6 @@
 #include "toolkit/clip_num.h"
 
-#include <cstdlib>
-
+#include "engine/random/main_random.h"
 #include "toolkit/widget_clips.h"
 
 namespace {
@@ -20,9 +19,9 @@ int FramesOf(const OClip& c, int anim) {
     return static_cast<int>(c.animations[static_cast<size_t>(anim)]->frames.size());
 }
 
-// rand() mod (n - 1), never the last frame; frame 0 when that leaves nothing to pick.
+// A draw mod (n - 1), never the last frame; frame 0 when that leaves nothing to pick.
 int RandomFrame(int n) {
-    return n - 1 > 0 ? std::rand() % (n - 1) : 0;
+    return MainRandom().Draw(n - 1);
 }
 
 }  // namespace

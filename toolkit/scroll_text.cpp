@@ -10,6 +10,7 @@
 #include "engine/graphics/jpeg.h"
 #include "platform/parse_int.h"
 #include "toolkit/data_path.h"
+#include "toolkit/palette.h"
 
 namespace {
 
@@ -118,7 +119,7 @@ TTextStyle DefaultScrollTextStyle() {
     s.size = 16;
     s.bits = kTextBold;
     s.charset = 1;
-    s.color = 0x004129;
+    s.color = palette::kDeepGreen;
     s.background = 0xFFFFFF;
     return s;
 }

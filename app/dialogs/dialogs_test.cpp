@@ -192,7 +192,7 @@ class DialogFixture : public screentest::WindowFixture {
             GTEST_SKIP() << "no generated data";
         WindowFixture::SetUp();
         // The dialogs play and set volumes on the real sound objects, over the headless back end.
-        StartSoundSystem();
+        StartSoundSystem(1);
         gSound.SetVolume(40000);
         gMusic.SetVolume(30000);
         old_ = std::filesystem::current_path();

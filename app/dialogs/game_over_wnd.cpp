@@ -8,6 +8,7 @@
 #include "engine/controls/clip_edit.h"
 #include "platform/keys.h"
 #include "toolkit/clip_num.h"
+#include "toolkit/palette.h"
 
 namespace {
 
@@ -96,8 +97,8 @@ bool AGameOverWnd::Show(OEngine** slot) {
         auto field = std::make_unique<OClipEdit>();
         if (const OClip* p = ButtonPicture(kFieldPicture)) field->CloneFrom(p);
         Place(field.get(), CentredX(width, field.get()), 205, -2);
-        field->style.color = 0x804000;
-        field->style.background = 0xE6CC53;
+        field->style.color = palette::kInk;
+        field->style.background = palette::kTextBack;
         field->style.bits = 0;
         field->style.size = 13;
         field->style.SetFace("Times new roman");

@@ -4,6 +4,7 @@
 #include "engine/cipher/keys.h"
 #include "platform/keys.h"
 #include "toolkit/file_view.h"
+#include "toolkit/palette.h"
 
 AHelpTextWnd::AHelpTextWnd(OWindow* window, int px, int py, int w, int h, const char* fileName)
     : AFramedWnd(window, px, py, w, h) {
@@ -17,8 +18,8 @@ AHelpTextWnd::AHelpTextWnd(OWindow* window, int px, int py, int w, int h, const 
     p.down = ButtonPicture(9);
     p.thumb = ButtonPicture(15);
     p.track = track.get();
-    p.style.color = 0x804000;
-    p.style.background = 0xE6CC53;
+    p.style.color = palette::kInk;
+    p.style.background = palette::kTextBack;
     p.style.bits = 0;
     p.style.charset = 1;
     p.style.size = 14;

@@ -3,6 +3,8 @@
 #include "app/app_globals.h"
 #include "engine/window/fatal.h"
 #include "engine/window/window.h"
+#include "platform/screen_size.h"
+#include "toolkit/palette.h"
 #include "toolkit/scroll_text.h"
 #include "toolkit/shared_assets.h"
 
@@ -14,15 +16,15 @@ AIntroWnd::AIntroWnd(OWindow* window, int px, int py, int w, int h, const char* 
         return;
     }
     loaded = true;
-    clip->SetColorKeyAll(0x004129);
+    clip->SetColorKeyAll(palette::kDeepGreen);
     clip->x = clip->y = clip->z = 0;
     splash = AddClip(std::move(clip));
 
     TTextStyle style;
     style.SetFace("arial");
     style.size = 9;
-    style.color = 0x804000;
-    style.background = 0xE6CC53;
+    style.color = palette::kInk;
+    style.background = palette::kTextBack;
     style.bits = 0;
     style.charset = 1;
     auto line = std::make_unique<AScrollText>(&style, 0, 0, w - 33, 50, "", 0, false);
@@ -67,7 +69,8 @@ void AIntroWnd::Close(int result) {
     if (OWindow* w = Window()) {
         int sw = 0, sh = 0;
         w->GetScreenSize(sw, sh);
-        w->SetPosition((sw - kGameWidth) / 2, (sh - kGameHeight) / 2, kGameWidth, kGameHeight);
+        w->SetPosition((sw - platform::kScreenWidth) / 2, (sh - platform::kScreenHeight) / 2,
+                       platform::kScreenWidth, platform::kScreenHeight);
     }
     if (gameScreen) gameScreen->Show(slot ? slot : &gActiveScreen.current);
 }

@@ -1,6 +1,6 @@
 #pragma once
 // The splash screen: closes after 7000 ms of ticks or on a left click or key, then builds the music
-// playlist, turns the window into the centred 800 x 600 game window and shows the game screen.
+// playlist, turns the window into the centred game window and shows the game screen.
 #include <cstdint>
 #include <functional>
 
@@ -11,7 +11,6 @@ class AScrollText;
 class AIntroWnd : public OEngine {
   public:
     static constexpr uint32_t kShowMs = 7000;
-    static constexpr int kGameWidth = 800, kGameHeight = 600;
     // Shows wherever the splash leaves the screen uncovered.
     static constexpr uint32_t kBackgroundColor = 0xC8C8C8;
 

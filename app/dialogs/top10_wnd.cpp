@@ -7,6 +7,7 @@
 #include "app/dialogs/dialog_show.h"
 #include "app/dialogs/results_payload.h"
 #include "engine/window/window.h"
+#include "toolkit/palette.h"
 #include "toolkit/scroll_text.h"
 
 namespace {
@@ -42,8 +43,8 @@ bool ATop10Wnd::Init() {
         TTextStyle style;
         style.SetFace("times new roman");
         style.size = 14;
-        style.color = 0x804000;
-        style.background = 0xE6CC53;
+        style.color = palette::kInk;
+        style.background = palette::kTextBack;
         style.charset = 1;
         style.bits = i == 0 ? static_cast<uint32_t>(kTextBold) : 0u;
         for (int col = 0; col < 2; ++col) {

@@ -9,6 +9,7 @@
 #include "engine/window/window.h"
 #include "rules/board/honey_comb.h"
 #include "rules/board/honey_comb_variants.h"
+#include "rules/model/board_config.h"
 
 BattleField* gGame = nullptr;
 
@@ -43,10 +44,11 @@ std::string GameKindName(int kind, int level) {
 BattleField::BattleField(OWindow* window, int x, int y, int width, int height)
     : AGameWnd(window, x, y, width, height) {
     for (int subset = 1; subset <= kLevelCount; ++subset)
-        for (int n = 1; n <= kCellPicturesPerLevel; ++n)
+        for (int n = 1; n <= rules::kCellPictures; ++n)
             cellPictures_.push_back(LoadPicture("clp/set01/subset%d/%03d.clp", subset, n));
     for (int n = 1; n <= 2; ++n) miscPictures_.push_back(LoadPicture("clp/set02/%03d.clp", n));
-    for (int n = 1; n <= 6; ++n) buttonPictures_.push_back(LoadPicture("clp/set03/%03d.clp", n));
+    for (int n = 1; n <= rules::kButtonPictures; ++n)
+        buttonPictures_.push_back(LoadPicture("clp/set03/%03d.clp", n));
     std::string text;
     if (!LoadEncryptedFile("vrel.cfg", text, kConfigDocumentKey)) {
         FatalExit("Error loading confiruration.\n Please reinstall.");
@@ -69,7 +71,7 @@ BattleField::~BattleField() {
 
 std::vector<OClip*> BattleField::LevelCellPictures(int level) const {
     level = std::clamp(level, 0, kLevelCount - 1);
-    return Pointers(cellPictures_, static_cast<size_t>(level) * kCellPicturesPerLevel, kCellPicturesPerLevel);
+    return Pointers(cellPictures_, static_cast<size_t>(level) * rules::kCellPictures, rules::kCellPictures);
 }
 
 void BattleField::CreateBoard() {
@@ -78,8 +80,8 @@ void BattleField::CreateBoard() {
     const int kind = std::clamp(GameKind, 0, kGameKindCount - 1);
     const int level = std::clamp(Level, 0, kLevelCount - 1);
     board_ = MakeHoneyComb(kind, this, LevelCellPictures(level), Pointers(miscPictures_, 0, 2),
-                           Pointers(buttonPictures_, 0, 6), &config_, GameKindName(kind, level),
-                           Player1Computer, Player2Computer);
+                           Pointers(buttonPictures_, 0, rules::kButtonPictures), &config_,
+                           GameKindName(kind, level), Player1Computer, Player2Computer);
     if (board_) board_->SetWaveSpeed(kDealtWaveSpeed);
     ++boardsDealt_;
     // A section the board cannot use (no board, or one dealt without its islands) is told, never left to a

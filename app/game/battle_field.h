@@ -15,7 +15,6 @@ class OClip;
 // Kinds: 0 honeycomb, 1 honeycombex, 2 honeycombdx, 3 honeycombfx. Levels: 0 novice, 1 expert, 2 master.
 inline constexpr int kGameKindCount = 4;
 inline constexpr int kLevelCount = 3;
-inline constexpr int kCellPicturesPerLevel = 14;
 
 // The configuration section of a kind and level, e.g. "honeycomb_novice"; out-of-range values take the
 // last name ("honeycombfx", "master").
@@ -53,9 +52,9 @@ class BattleField : public AGameWnd {
   private:
     std::vector<OClip*> LevelCellPictures(int level) const;
 
-    std::vector<std::unique_ptr<OClip>> cellPictures_;    // 14 per level, subset 1 first
+    std::vector<std::unique_ptr<OClip>> cellPictures_;    // rules::kCellPictures per level, subset 1 first
     std::vector<std::unique_ptr<OClip>> miscPictures_;    // turn marker, counter digits
-    std::vector<std::unique_ptr<OClip>> buttonPictures_;  // the six colours
+    std::vector<std::unique_ptr<OClip>> buttonPictures_;  // one per colour
     std::unique_ptr<CHoneyComb> board_;
     OConfig config_;
     OConfig demoStash_;

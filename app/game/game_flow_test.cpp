@@ -6,7 +6,7 @@
 
 #include "app/game/game_flow_testing.h"
 #include "app/game/screenshot_testing.h"
-#include "rules/model/random_source.h"
+#include "engine/random/main_random.h"
 #include "toolkit/clip_num.h"
 
 namespace {
@@ -219,7 +219,7 @@ TEST_F(GameFlow, StartsAtTheSameMomentWithOtherSystemClocksDealOtherBoards) {
     auto firstBoard = [&](uint32_t systemMs) {
         headless::SetTime(0);
         headless::SetSystemTime(systemMs);
-        rules::StdRandomSource::Instance().SeedFromClock(1);
+        SeedMainRandom(1);
         Start();
         const std::string board = BoardText();
         EXPECT_EQ(Close(), 0);

@@ -1,7 +1,5 @@
 #include "app/game/game_wnd.h"
 
-#include <chrono>
-#include <cstdlib>
 #include <memory>
 
 #include "app/dialogs/dialog_show.h"
@@ -49,8 +47,6 @@ void AGameWnd::Start() {
 }
 
 void AGameWnd::BuildScreen() {
-    // Real time, not process time: process time is almost the same at every start.
-    std::srand(static_cast<unsigned>(std::chrono::system_clock::now().time_since_epoch().count()));
     background = Add(ClonePicture(gFramePictures, 9, 0, 0, 10001));
     dragging_ = false;
     DemoMode = false;

@@ -9,6 +9,7 @@
 #include "app/app_globals.h"
 #include "app/dialogs/dialog_game.h"
 #include "engine/screen/engine.h"
+#include "platform/screen_size.h"
 
 class OClipButton;
 
@@ -87,7 +88,7 @@ class AGameWnd : public OEngine, public TGameState, public ADialogGame {
 
     // The top strip that drags the window: presses with y <= this and x <= kDragStripRight.
     static constexpr int kDragStripBottom = 10;
-    static constexpr int kDragStripRight = 800;
+    static constexpr int kDragStripRight = platform::kScreenWidth;
     static constexpr int kBlinkMs = 600;
 
   protected:

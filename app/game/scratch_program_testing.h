@@ -47,7 +47,7 @@ class ScratchProgram {
         }
         old_ = fs::current_path();
         fs::current_path(dir_);
-        StartSoundSystem();
+        StartSoundSystem(1);
         InitSharedAssetGlobals();
         InitResultsStrings();
     }

@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -12,6 +11,7 @@
 #include "engine/cipher/enciphered_file.h"
 #include "engine/cipher/keys.h"
 #include "engine/file/replace_file.h"
+#include "engine/random/main_random.h"
 
 namespace {
 
@@ -242,10 +242,11 @@ TEST(CipherFiller, SevenDrawsOnlyForWholeBlocks) {
         EXPECT_EQ(std::equal(a.end() - 8, a.end(), b.end() - 8), n % 8 != 0) << n;
     }
     // By default the filler comes from the process's generator.
-    std::srand(99);
+    SeedMainRandom(99);
     const Bytes byDefault = EncipherBuffer({}, kStateDocumentKey);
-    std::srand(99);
-    EXPECT_EQ(byDefault, EncipherBuffer({}, kStateDocumentKey, [] { return std::rand(); }));
+    SeedMainRandom(98);
+    SeedMainRandom(99);
+    EXPECT_EQ(byDefault, EncipherBuffer({}, kStateDocumentKey, [] { return MainRandom().Next(); }));
 }
 
 TEST(CipherKey, NinthByteAndParityBitsDoNotMatter) {

@@ -1,8 +1,9 @@
 #include "engine/cipher/des.h"
 
 #include <bit>
-#include <cstdlib>
 #include <cstring>
+
+#include "engine/random/main_random.h"
 
 namespace {
 
@@ -152,7 +153,7 @@ void DesDecryptBlock(const DesSchedule& schedule, uint8_t* block) {
 }
 
 int DefaultFiller() {
-    return std::rand();
+    return MainRandom().Next();
 }
 
 size_t DesEncryptBuffer(std::span<const uint8_t> in, std::span<uint8_t> out, const DesKey& key,

@@ -38,8 +38,8 @@ uint64_t DesCore(uint64_t block, const DesSchedule& schedule, bool decipher);
 void DesEncryptBlock(const DesSchedule& schedule, uint8_t* block);
 void DesDecryptBlock(const DesSchedule& schedule, uint8_t* block);
 
-// Where the filler of a final block comes from; only its low eight bits count. Defaults to the process's
-// pseudo-random generator, as the saved files always had.
+// Where the filler of a final block comes from; only its low eight bits count. Defaults to the main thread's
+// random sequence (MainRandom), as the saved files always had.
 using FillerSource = std::function<int()>;
 int DefaultFiller();
 

@@ -1,7 +1,5 @@
 #include "engine/sound/music.h"
 
-#include <ctime>
-
 #include "platform/file_read.h"
 
 OMusic gMusic;
@@ -10,8 +8,10 @@ OMusic::~OMusic() {
     Shutdown();
 }
 
-bool OMusic::Start() {
-    return Start(platform::MakeSequencer(), Options{});
+bool OMusic::Start(uint32_t seed) {
+    Options options;
+    options.seed = seed;
+    return Start(platform::MakeSequencer(), options);
 }
 
 bool OMusic::Start(std::unique_ptr<platform::Sequencer> sequencer, const Options& options) {
@@ -25,8 +25,7 @@ bool OMusic::Start(std::unique_ptr<platform::Sequencer> sequencer, const Options
     auto shared = std::make_shared<Shared>();
     shared->idlePoll = options.idlePoll;
     shared->sequencer = std::move(sequencer);
-    const uint32_t seed = options.seed ? *options.seed : static_cast<uint32_t>(std::time(nullptr));
-    shared->worker = std::make_unique<MusicWorker>(*shared->sequencer, seed);
+    shared->worker = std::make_unique<MusicWorker>(*shared->sequencer, options.seed);
     try {
         thread_ = std::thread(&OMusic::ThreadMain, shared);
     } catch (const std::system_error&) {

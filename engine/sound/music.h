@@ -8,7 +8,6 @@
 #include <deque>
 #include <memory>
 #include <mutex>
-#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -26,7 +25,7 @@ class OMusic {
         std::chrono::milliseconds idlePoll{1000};
         std::chrono::milliseconds stopTimeout{1000};  // Shutdown waits this long for the thread
         std::chrono::milliseconds ackTimeout{1000};   // AddTrack waits this long for the thread
-        std::optional<uint32_t> seed;                 // the thread's generator; the time when unset
+        uint32_t seed = 1;                            // the thread's generator
     };
 
     OMusic() = default;
@@ -34,8 +33,9 @@ class OMusic {
     OMusic(const OMusic&) = delete;
     OMusic& operator=(const OMusic&) = delete;
 
-    // Opens the synthesizer line, records its volume and starts the thread on the back end's sequencer.
-    bool Start();
+    // Opens the synthesizer line, records its volume and starts the thread on the back end's sequencer, its
+    // generator seeded with seed.
+    bool Start(uint32_t seed);
     bool Start(std::unique_ptr<platform::Sequencer> sequencer, const Options& options);
     // Stops the thread (waiting at most the stop timeout; a thread stuck in the sequencer is left to end by
     // itself) and puts the synthesizer line back as it was.

@@ -109,9 +109,9 @@ TEST_F(MusicWorkerTest, PlaylistAddReplacesAndRemoveTakesOneOrAll) {
 
 TEST_F(MusicWorkerTest, RandomTracksArePicksByPositionOverGaps) {
     for (int i : {0, 2, 5}) Add(i, "t" + std::to_string(i));
-    Rand15 ref(1234);
+    ClassicRandomSource ref(1234);
     EXPECT_EQ(ref.Next(), 4068);  // the classic generator's first value for this seed
-    ref = Rand15(1234);
+    ref = ClassicRandomSource(1234);
     const int keys[] = {0, 2, 5};
     for (int i = 0; i < 50; ++i) EXPECT_EQ(worker.PickRandomTrack(), keys[ref.Next() % 3]);
 }

@@ -71,7 +71,7 @@ void MusicWorker::Poll() {
 
 int MusicWorker::PickRandomTrack() {
     const int n = static_cast<int>(playlist_.size());
-    const int k = n ? rng_.Next() % n : 0;
+    const int k = rng_.Draw(n);
     if (k >= n) return 0;
     return std::next(playlist_.begin(), k)->first;
 }

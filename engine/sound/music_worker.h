@@ -5,20 +5,8 @@
 #include <map>
 #include <string>
 
+#include "engine/random/random_source.h"
 #include "platform/sequencer.h"
-
-// The thread's own generator, values 0..32767 (the classic linear congruential rand()).
-class Rand15 {
-  public:
-    explicit Rand15(uint32_t seed) : state_(seed) {}
-    int Next() {
-        state_ = state_ * 214013u + 2531011u;
-        return static_cast<int>((state_ >> 16) & 0x7FFF);
-    }
-
-  private:
-    uint32_t state_;
-};
 
 // In priority order.
 enum class MusicCommandKind { Quit, Play, Stop, Resume, Pause, Remove, Add };
@@ -51,7 +39,7 @@ class MusicWorker {
     void PlaySteps(int index);
 
     platform::Sequencer& seq_;
-    Rand15 rng_;
+    ClassicRandomSource rng_;  // the thread's own sequence
     std::map<int, std::string> playlist_;
     bool openFailed_ = false;
 };

@@ -4,9 +4,9 @@
 #include "engine/sound/sound.h"
 #include "platform/sound_out.h"
 
-void StartSoundSystem() {
+void StartSoundSystem(uint32_t musicSeed) {
     gSound.Start();
-    gMusic.Start();
+    gMusic.Start(musicSeed);
 }
 
 void StopSoundSystem() {

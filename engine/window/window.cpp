@@ -10,6 +10,7 @@
 #include "engine/graphics/bitmap.h"
 #include "platform/clock.h"
 #include "platform/keys.h"
+#include "platform/screen_size.h"
 #include "platform/shell.h"
 
 bool FrameTimer::Due(uint32_t now, int interval, int32_t& elapsed) {
@@ -43,7 +44,8 @@ bool OWindow::Create(const char* titleText, const char* className, int width, in
     if (height) clientHeight = height;
     showCommand = show;
     auto win = platform::MakeWindow();
-    const int w = clientWidth > 0 ? clientWidth : 800, h = clientHeight > 0 ? clientHeight : 600;
+    const int w = clientWidth > 0 ? clientWidth : platform::kScreenWidth,
+              h = clientHeight > 0 ? clientHeight : platform::kScreenHeight;
     if (!win || !win->Create(titleText ? titleText : "", className ? className : "", w, h, backgroundColor)) {
         platform::ShowMessageBox("Can't create window", "Error");
         return false;

@@ -19,6 +19,7 @@
 #include "platform/events.h"
 #include "platform/input_rules.h"
 #include "platform/keys.h"
+#include "platform/screen_size.h"
 #include "platform/sdl/close_signals.h"
 #include "platform/sdl/x11_errors.h"
 #include "platform/sdl/x11_pointer.h"
@@ -421,11 +422,13 @@ class SdlWindow final : public Window {
 
     int DisplayIndex() const { return std::max(SDL_GetWindowDisplayIndex(win_), 0); }
 
-    // The exclusive 800x600 mode where the display has it, else the desktop filled (Present scales).
+    // The exclusive mode of the game's size where the display has it, else the desktop filled (Present
+    // scales).
     bool SystemFullScreen() {
-        SDL_DisplayMode want{SDL_PIXELFORMAT_UNKNOWN, 800, 600, 0, nullptr}, got;
-        if (SDL_GetClosestDisplayMode(DisplayIndex(), &want, &got) && got.w == 800 && got.h == 600 &&
-            SDL_SetWindowDisplayMode(win_, &got) == 0 && TakesEffect(SDL_WINDOW_FULLSCREEN))
+        SDL_DisplayMode want{SDL_PIXELFORMAT_UNKNOWN, kScreenWidth, kScreenHeight, 0, nullptr}, got;
+        if (SDL_GetClosestDisplayMode(DisplayIndex(), &want, &got) && got.w == kScreenWidth &&
+            got.h == kScreenHeight && SDL_SetWindowDisplayMode(win_, &got) == 0 &&
+            TakesEffect(SDL_WINDOW_FULLSCREEN))
             return true;
         return TakesEffect(SDL_WINDOW_FULLSCREEN_DESKTOP);
     }

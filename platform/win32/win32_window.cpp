@@ -14,6 +14,7 @@
 #include "platform/clock.h"
 #include "platform/events.h"
 #include "platform/keys.h"
+#include "platform/screen_size.h"
 #include "platform/window.h"
 
 namespace platform {
@@ -234,7 +235,7 @@ class Win32Window final : public Window {
         }
         bool mode = false;
         for (DWORD bpp : {32u, 24u, 16u})
-            if (SUCCEEDED(ddraw_->SetDisplayMode(800, 600, bpp, 0, 0))) {
+            if (SUCCEEDED(ddraw_->SetDisplayMode(kScreenWidth, kScreenHeight, bpp, 0, 0))) {
                 mode = true;
                 break;
             }

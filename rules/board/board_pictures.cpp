@@ -36,14 +36,15 @@ void BoardPictureSets::Load(const std::filesystem::path& folder) {
     misc_.clear();
     buttons_.clear();
     for (int level = 0; level < kLevels; ++level)
-        for (int p = 0; p < kCellsPerLevel; ++p) cells_.push_back(LoadPicture(folder, CellPath(level, p)));
+        for (int p = 0; p < rules::kCellPictures; ++p)
+            cells_.push_back(LoadPicture(folder, CellPath(level, p)));
     for (int p = 0; p < kMisc; ++p) misc_.push_back(LoadPicture(folder, MiscPath(p)));
-    for (int p = 0; p < kButtons; ++p) buttons_.push_back(LoadPicture(folder, ButtonPath(p)));
+    for (int p = 0; p < rules::kButtonPictures; ++p) buttons_.push_back(LoadPicture(folder, ButtonPath(p)));
 }
 
 std::vector<OClip*> BoardPictureSets::LevelCells(int level) const {
     if (level < 0 || level >= kLevels) level = kLevels - 1;
-    return Pointers(cells_, static_cast<size_t>(level) * kCellsPerLevel, kCellsPerLevel);
+    return Pointers(cells_, static_cast<size_t>(level) * rules::kCellPictures, rules::kCellPictures);
 }
 
 std::vector<OClip*> BoardPictureSets::Pointers(const std::vector<std::unique_ptr<OClip>>& list, size_t from,

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/clip/clip.h"
+#include "rules/model/board_config.h"
 
 // The board's three picture sets, loaded once by the board screen: 3 levels x 14 cell pictures
 // ("clp/set01/subset<level+1>/NNN.clp", plain looks 1-7 then territory looks 8-14), the turn marker and
@@ -13,9 +14,7 @@
 class BoardPictureSets {
   public:
     static constexpr int kLevels = 3;
-    static constexpr int kCellsPerLevel = 14;
     static constexpr int kMisc = 2;
-    static constexpr int kButtons = 6;
 
     void Load(const std::filesystem::path& folder);
     // Paths relative to the data folder.
@@ -23,7 +22,7 @@ class BoardPictureSets {
     static std::string MiscPath(int picture);
     static std::string ButtonPath(int picture);
 
-    // The 14 cell pictures of a level (0..2; others read as master), the 2 misc and the 6 button pictures.
+    // The cell pictures of a level (0..2; others read as master), the 2 misc and the button pictures.
     std::vector<OClip*> LevelCells(int level) const;
     std::vector<OClip*> Misc() const { return Pointers(misc_, 0, misc_.size()); }
     std::vector<OClip*> Buttons() const { return Pointers(buttons_, 0, buttons_.size()); }

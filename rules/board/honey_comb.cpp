@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
+#include "engine/random/main_random.h"
 #include "engine/sound/sound.h"
-#include "platform/clock.h"
 #include "rules/board/config_store.h"
 #include "toolkit/clip_num.h"
 
@@ -40,7 +40,7 @@ int CloneFrameCount(const OClip* c) {
 CHoneyComb::CHoneyComb(OEngine* screen, std::vector<OClip*> cellPictures, std::vector<OClip*> miscPictures,
                        std::vector<OClip*> buttonPictures, OConfig* config, const std::string& section,
                        int players, int markers, bool player0Computer, bool player1Computer,
-                       rules::RandomSource* random)
+                       RandomSource* random)
     : CHoneyComb(screen, std::move(cellPictures), std::move(miscPictures), std::move(buttonPictures), config,
                  section, players, markers, player0Computer, player1Computer, random,
                  rules::GameKind::Plain) {}
@@ -48,19 +48,14 @@ CHoneyComb::CHoneyComb(OEngine* screen, std::vector<OClip*> cellPictures, std::v
 CHoneyComb::CHoneyComb(OEngine* screen, std::vector<OClip*> cellPictures, std::vector<OClip*> miscPictures,
                        std::vector<OClip*> buttonPictures, OConfig* config, const std::string& section,
                        int /*players*/, int markers, bool player0Computer, bool player1Computer,
-                       rules::RandomSource* random, rules::GameKind kind)
+                       RandomSource* random, rules::GameKind kind)
     : screen_(screen),
       cellPictures_(std::move(cellPictures)),
       miscPictures_(std::move(miscPictures)),
       buttonPictures_(std::move(buttonPictures)),
       config_(config),
       markerCount_(markers) {
-    if (!random) {
-        // The system's clock, not the program's: the first board comes at almost the same moment of every
-        // run.
-        rules::StdRandomSource::Instance().SeedFromClock(platform::SystemMs());
-        random = &rules::StdRandomSource::Instance();
-    }
+    if (!random) random = &MainRandom();
     rules::BoardConfig bc;
     if (config_) bc = ReadBoardConfig(*config_, section);
     configError_ = config_ ? rules::ValidateBoardConfig(bc, kind) : "there is no configuration document";

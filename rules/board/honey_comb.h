@@ -23,11 +23,10 @@ class CHoneyComb : protected rules::BoardListener {
     // The picture lists are copied (the pictures stay the caller's). section names the configuration
     // section; players is always 2 (the board has two start cells). A section that cannot make a board
     // leaves the object without cells and says why in ConfigError(). Without a random source the
-    // process-wide generator is used, seeded from the clock.
+    // main thread's sequence deals (MainRandom).
     CHoneyComb(OEngine* screen, std::vector<OClip*> cellPictures, std::vector<OClip*> miscPictures,
                std::vector<OClip*> buttonPictures, OConfig* config, const std::string& section, int players,
-               int markers, bool player0Computer, bool player1Computer,
-               rules::RandomSource* random = nullptr);
+               int markers, bool player0Computer, bool player1Computer, RandomSource* random = nullptr);
     ~CHoneyComb() override;
     CHoneyComb(const CHoneyComb&) = delete;
     CHoneyComb& operator=(const CHoneyComb&) = delete;
@@ -89,7 +88,7 @@ class CHoneyComb : protected rules::BoardListener {
   protected:
     CHoneyComb(OEngine* screen, std::vector<OClip*> cellPictures, std::vector<OClip*> miscPictures,
                std::vector<OClip*> buttonPictures, OConfig* config, const std::string& section, int players,
-               int markers, bool player0Computer, bool player1Computer, rules::RandomSource* random,
+               int markers, bool player0Computer, bool player1Computer, RandomSource* random,
                rules::GameKind kind);
 
     void OnSound(int effect) override;

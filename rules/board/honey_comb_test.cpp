@@ -68,7 +68,7 @@ class BoardScreenTest : public screentest::WindowFixture {
         headless::ResetAudio();
     }
 
-    void Make(GameKind kind, const rules::BoardConfig& c, rules::RandomSource& random, bool computer0 = false,
+    void Make(GameKind kind, const rules::BoardConfig& c, RandomSource& random, bool computer0 = false,
               bool computer1 = false, bool withPictures = true) {
         board.reset();
         const std::string section = rules::SectionName(kind, 0);
@@ -110,7 +110,7 @@ class BoardScreenTest : public screentest::WindowFixture {
         return c.frames.at(0)->frameAction;
     }
 
-    rules::ScriptedRandomSource scripted;
+    ScriptedRandomSource scripted;
     boardtest::DataFolder folder;
     BoardPictureSets sets;
     OConfig config;
@@ -133,7 +133,7 @@ void BoardScreenTest::MakeBoardA() {
 }
 
 TEST_F(BoardScreenTest, ConstructionLaysOutCellsButtonsMarkerAndCounters) {
-    rules::LcgRandomSource random(7);
+    LcgRandomSource random(7);
     Make(GameKind::Plain, rules::testing::LevelConfig(0, GameKind::Plain), random);
     const rules::BoardModel& m = *board->model();
     const auto& g = m.geometry();
@@ -201,7 +201,7 @@ TEST_F(BoardScreenTest, RefusedSectionsReportAConfigurationErrorAndDoNothing) {
         rules::BoardConfig bc = rules::testing::LevelConfig(0, GameKind::Plain);
         c.change(bc);
         boardtest::PutSection(config, "honeycomb_novice", bc);
-        rules::LcgRandomSource random(1);
+        LcgRandomSource random(1);
         CHoneyComb b(screen.get(), sets.LevelCells(0), sets.Misc(), sets.Buttons(), &config,
                      "honeycomb_novice", 2, 1, false, false, &random);
         EXPECT_NE(b.ConfigError().find("honeycomb_novice"), std::string::npos) << c.name;
@@ -218,7 +218,7 @@ TEST_F(BoardScreenTest, RefusedSectionsReportAConfigurationErrorAndDoNothing) {
         EXPECT_FALSE(b.LoadState(doc));
     }
     // A section that is missing altogether.
-    rules::LcgRandomSource random(1);
+    LcgRandomSource random(1);
     CHoneyComb missing(screen.get(), sets.LevelCells(0), sets.Misc(), sets.Buttons(), &config,
                        "honeycomb_other", 2, 1, false, false, &random);
     EXPECT_FALSE(missing.ConfigError().empty());
@@ -236,7 +236,7 @@ TEST_F(BoardScreenTest, WaveReachesEachCellOnItsStepForEveryStyle) {
         {5, 79, 18}, {6, 79, 11}, {7, 79, 15}, {1, 60, 19}, {3, 60, 1},
     };
     for (const Case& c : cases) {
-        rules::ScriptedRandomSource random;
+        ScriptedRandomSource random;
         Make(GameKind::Plain, WaveConfig(), random);
         const auto& g = board->model()->geometry();
         std::vector<int> field(static_cast<size_t>(g.size()), -1);
@@ -388,7 +388,7 @@ class RecordedSoundTest : public BoardScreenTest {
 TEST_F(RecordedSoundTest, WholeComputerGamesOfEveryKindMirrorTheModelAndSoundEachMove) {
     for (int kind = 0; kind < 4; ++kind) {
         headless::ResetAudio();
-        rules::LcgRandomSource random(100 + kind);
+        LcgRandomSource random(100 + kind);
         Make(static_cast<GameKind>(kind), rules::testing::LevelConfig(0, static_cast<GameKind>(kind)), random,
              true, true);
         const int before = static_cast<int>(Played().size());
@@ -432,7 +432,7 @@ TEST_F(RecordedSoundTest, RefusedColourSoundsAndChangesNothing) {
 TEST_F(BoardScreenTest, SaveThenRestoreThroughTheDocumentGivesTheSameBoard) {
     for (int kind = 0; kind < 4; ++kind) {
         const GameKind k = static_cast<GameKind>(kind);
-        rules::LcgRandomSource first(11 + kind);
+        LcgRandomSource first(11 + kind);
         Make(k, rules::testing::LevelConfig(0, k), first, true, true);
         for (int t = 0;
              t < 2000 && (board->model()->moves() < 3 || board->phase() != rules::GamePhase::AwaitingMove);
@@ -450,7 +450,7 @@ TEST_F(BoardScreenTest, SaveThenRestoreThroughTheDocumentGivesTheSameBoard) {
         // Through the text form, as the state document keeps it.
         OConfig text;
         ASSERT_EQ(text.ParseString(saved.Serialize()), 0);
-        rules::LcgRandomSource second(99 + kind);
+        LcgRandomSource second(99 + kind);
         Make(k, rules::testing::LevelConfig(0, k), second);
         ASSERT_TRUE(board->LoadState(text)) << "kind " << kind << ": " << board->LoadError();
         EXPECT_EQ(board->model()->MakeArray(), colours) << kind;
@@ -474,7 +474,7 @@ TEST_F(BoardScreenTest, SaveThenRestoreThroughTheDocumentGivesTheSameBoard) {
 }
 
 TEST_F(BoardScreenTest, DamagedSavedDocumentLeavesTheFreshBoardIntact) {
-    rules::LcgRandomSource random(5);
+    LcgRandomSource random(5);
     Make(GameKind::GrowingIslands, rules::testing::LevelConfig(0, GameKind::GrowingIslands), random);
     std::vector<const OClip*> clips;
     std::vector<Shown> shown;
@@ -516,7 +516,7 @@ TEST_F(BoardScreenTest, DamagedSavedDocumentLeavesTheFreshBoardIntact) {
 }
 
 TEST_F(BoardScreenTest, MissingPicturesStillPlayAWholeGame) {
-    rules::LcgRandomSource random(3);
+    LcgRandomSource random(3);
     Make(GameKind::FixedIslands, rules::testing::LevelConfig(0, GameKind::FixedIslands), random, true, true,
          false);
     EXPECT_TRUE(screen->Clips().empty());
@@ -549,7 +549,7 @@ TEST_F(BoardScreenTest, MissingOrDamagedPictureFilesLoadEmpty) {
 TEST_F(BoardScreenTest, IslandChangesFlipToThePlainPictures) {
     rules::BoardConfig c = rules::testing::LevelConfig(0, GameKind::ChangingIslands);
     c.skips = 1;
-    rules::LcgRandomSource random(21);
+    LcgRandomSource random(21);
     Make(GameKind::ChangingIslands, c, random, true, true);
     auto* fx = dynamic_cast<CHoneyCombFx*>(board.get());
     ASSERT_NE(fx, nullptr);
@@ -572,7 +572,7 @@ TEST_F(BoardScreenTest, IslandChangesFlipToThePlainPictures) {
 }
 
 TEST_F(BoardScreenTest, WaveSpeedFieldsAndComputerFlags) {
-    rules::LcgRandomSource random(2);
+    LcgRandomSource random(2);
     Make(GameKind::Plain, rules::testing::LevelConfig(0, GameKind::Plain), random, false, true);
     EXPECT_DOUBLE_EQ(board->initialWaveSpeed(), 5.0);
     board->SetWaveSpeed(2);

@@ -72,7 +72,7 @@ class DataFolder {
     // The whole set: 14 cell pictures per level, the marker, ten digits and six three-picture buttons.
     void WriteAll(int frames = 8) {
         for (int level = 0; level < BoardPictureSets::kLevels; ++level)
-            for (int p = 0; p < BoardPictureSets::kCellsPerLevel; ++p) WriteCellPicture(level, p, frames);
+            for (int p = 0; p < rules::kCellPictures; ++p) WriteCellPicture(level, p, frames);
         clipfile::ClipWriter marker;
         marker.AddSolid(12, 12, 0xFFFF00);
         Write(marker, BoardPictureSets::MiscPath(0));
@@ -85,7 +85,7 @@ class DataFolder {
             anim.push_back(frame);
         }
         Write(digits, BoardPictureSets::MiscPath(1));
-        for (int b = 0; b < BoardPictureSets::kButtons; ++b) {
+        for (int b = 0; b < rules::kButtonPictures; ++b) {
             clipfile::ClipWriter button;
             for (int picture = 0; picture < 3; ++picture) {
                 auto& anim = button.AddAnimation();

@@ -6,7 +6,7 @@
 CHoneyCombEx::CHoneyCombEx(OEngine* screen, std::vector<OClip*> cellPictures,
                            std::vector<OClip*> miscPictures, std::vector<OClip*> buttonPictures,
                            OConfig* config, const std::string& section, int players, int markers,
-                           bool player0Computer, bool player1Computer, rules::RandomSource* random)
+                           bool player0Computer, bool player1Computer, RandomSource* random)
     : CHoneyComb(screen, std::move(cellPictures), std::move(miscPictures), std::move(buttonPictures), config,
                  section, players, markers, player0Computer, player1Computer, random,
                  rules::GameKind::FixedIslands) {}
@@ -14,7 +14,7 @@ CHoneyCombEx::CHoneyCombEx(OEngine* screen, std::vector<OClip*> cellPictures,
 CHoneyCombDx::CHoneyCombDx(OEngine* screen, std::vector<OClip*> cellPictures,
                            std::vector<OClip*> miscPictures, std::vector<OClip*> buttonPictures,
                            OConfig* config, const std::string& section, int players, int markers,
-                           bool player0Computer, bool player1Computer, rules::RandomSource* random)
+                           bool player0Computer, bool player1Computer, RandomSource* random)
     : CHoneyComb(screen, std::move(cellPictures), std::move(miscPictures), std::move(buttonPictures), config,
                  section, players, markers, player0Computer, player1Computer, random,
                  rules::GameKind::GrowingIslands) {}
@@ -22,7 +22,7 @@ CHoneyCombDx::CHoneyCombDx(OEngine* screen, std::vector<OClip*> cellPictures,
 CHoneyCombFx::CHoneyCombFx(OEngine* screen, std::vector<OClip*> cellPictures,
                            std::vector<OClip*> miscPictures, std::vector<OClip*> buttonPictures,
                            OConfig* config, const std::string& section, int players, int markers,
-                           bool player0Computer, bool player1Computer, rules::RandomSource* random)
+                           bool player0Computer, bool player1Computer, RandomSource* random)
     : CHoneyComb(screen, std::move(cellPictures), std::move(miscPictures), std::move(buttonPictures), config,
                  section, players, markers, player0Computer, player1Computer, random,
                  rules::GameKind::ChangingIslands) {}
@@ -41,7 +41,7 @@ std::unique_ptr<CHoneyComb> MakeHoneyComb(int kind, OEngine* screen, std::vector
                                           std::vector<OClip*> miscPictures,
                                           std::vector<OClip*> buttonPictures, OConfig* config,
                                           const std::string& section, bool player0Computer,
-                                          bool player1Computer, rules::RandomSource* random) {
+                                          bool player1Computer, RandomSource* random) {
     constexpr int kPlayers = 2, kMarkers = 1;
     switch (kind) {
         case 0:

@@ -8,8 +8,7 @@ class CHoneyCombEx : public CHoneyComb {
   public:
     CHoneyCombEx(OEngine* screen, std::vector<OClip*> cellPictures, std::vector<OClip*> miscPictures,
                  std::vector<OClip*> buttonPictures, OConfig* config, const std::string& section, int players,
-                 int markers, bool player0Computer, bool player1Computer,
-                 rules::RandomSource* random = nullptr);
+                 int markers, bool player0Computer, bool player1Computer, RandomSource* random = nullptr);
 };
 
 // Kind 2: island walls that grow every few moves.
@@ -17,8 +16,7 @@ class CHoneyCombDx : public CHoneyComb {
   public:
     CHoneyCombDx(OEngine* screen, std::vector<OClip*> cellPictures, std::vector<OClip*> miscPictures,
                  std::vector<OClip*> buttonPictures, OConfig* config, const std::string& section, int players,
-                 int markers, bool player0Computer, bool player1Computer,
-                 rules::RandomSource* random = nullptr);
+                 int markers, bool player0Computer, bool player1Computer, RandomSource* random = nullptr);
     // The island seeds (cell indices), empty without a board.
     std::vector<int> Seeds() const;
 };
@@ -28,8 +26,7 @@ class CHoneyCombFx : public CHoneyComb {
   public:
     CHoneyCombFx(OEngine* screen, std::vector<OClip*> cellPictures, std::vector<OClip*> miscPictures,
                  std::vector<OClip*> buttonPictures, OConfig* config, const std::string& section, int players,
-                 int markers, bool player0Computer, bool player1Computer,
-                 rules::RandomSource* random = nullptr);
+                 int markers, bool player0Computer, bool player1Computer, RandomSource* random = nullptr);
     std::vector<int> Seeds() const;
 };
 
@@ -38,4 +35,4 @@ std::unique_ptr<CHoneyComb> MakeHoneyComb(int kind, OEngine* screen, std::vector
                                           std::vector<OClip*> miscPictures,
                                           std::vector<OClip*> buttonPictures, OConfig* config,
                                           const std::string& section, bool player0Computer,
-                                          bool player1Computer, rules::RandomSource* random = nullptr);
+                                          bool player1Computer, RandomSource* random = nullptr);

@@ -5,12 +5,13 @@
 #include <vector>
 
 #include "engine/clip/clip_testing.h"
+#include "rules/model/board_config.h"
 
 namespace boardtest {
 
 struct MemoryPictures {
     explicit MemoryPictures(int cellWidth = 28, int cellHeight = 32) {
-        for (int p = 0; p < 14; ++p) {
+        for (int p = 0; p < rules::kCellPictures; ++p) {
             cells.push_back(std::make_unique<OClip>(nullptr));
             cliptest::AddSolidFrames(*cells.back(), 8, cellWidth, cellHeight,
                                      0x101010u * static_cast<uint32_t>(p + 1));
@@ -19,7 +20,7 @@ struct MemoryPictures {
         cliptest::AddSolidFrames(*misc.back(), 1, 12, 12);
         misc.push_back(std::make_unique<OClip>(nullptr));
         cliptest::AddAnimations(*misc.back(), {1, 1, 1, 1, 1, 1, 1, 1, 1, 1}, 16, 20);
-        for (int b = 0; b < 6; ++b) {
+        for (int b = 0; b < rules::kButtonPictures; ++b) {
             buttons.push_back(std::make_unique<OClip>(nullptr));
             cliptest::AddAnimations(*buttons.back(), {1, 1, 1}, 14, 14);
         }

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "platform/screen_size.h"
 #include "rules/model/hex_geometry.h"
 
 namespace rules {
@@ -42,7 +43,7 @@ std::string ValidateBoardConfig(const BoardConfig& c, GameKind kind) {
         double x = 0, y = 0;
         if (!g.CellPosition(i, &x, &y)) continue;
         const double right = x + c.cellWidth, bottom = y + c.cellHeight;
-        if (x < 0 || y < 0 || right > kScreenWidth || bottom > kScreenHeight)
+        if (x < 0 || y < 0 || right > platform::kScreenWidth || bottom > platform::kScreenHeight)
             return "the board does not fit the screen";
         if (bottom > kPanelTop && (x < kLeftPanelRight || right > kRightPanelLeft))
             return "the board overlaps the colour buttons";

@@ -26,9 +26,7 @@ inline constexpr const char* kSectionKinds[4] = {"honeycomb", "honeycombex", "ho
 inline constexpr const char* kSectionLevels[3] = {"novice", "expert", "master"};
 std::string SectionName(GameKind kind, int level);
 
-// Screen layout the board has to keep clear of.
-inline constexpr int kScreenWidth = 800;
-inline constexpr int kScreenHeight = 600;
+// Screen layout the board has to keep clear of (inside platform::kScreenWidth x kScreenHeight).
 // Colour buttons, turn markers and score counters: left and right lower corners.
 inline constexpr int kLeftPanelRight = 120;
 inline constexpr int kRightPanelLeft = 680;

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/random/random_source.h"
 #include "engine/sound/effect_ids.h"
 #include "rules/model/board_array.h"
 #include "rules/model/board_config.h"
@@ -11,7 +12,6 @@
 #include "rules/model/flood.h"
 #include "rules/model/hex_geometry.h"
 #include "rules/model/key_value_store.h"
-#include "rules/model/random_source.h"
 #include "rules/model/saved_board.h"
 #include "rules/model/wave.h"
 

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstdlib>
 
 #include "rules/model/board_config_testing.h"
 #include "rules/model/board_testing.h"
@@ -316,22 +315,9 @@ TEST(BoardConfig, Validation) {
         config.height = m.height;
         EXPECT_EQ(ValidateBoardConfig(config, GameKind::Plain), m.message) << m.what;
     }
-    EXPECT_THROW({ BoardModel b(SmallConfig(0, 5), StdRandomSource::Instance()); }, std::invalid_argument);
+    ScriptedRandomSource random;
+    EXPECT_THROW({ BoardModel b(SmallConfig(0, 5), random); }, std::invalid_argument);
     EXPECT_EQ(SectionName(GameKind::GrowingIslands, 1), "honeycombdx_expert");
-}
-
-TEST(RandomSource, SameMillisecondKeepsTheSequence) {
-    StdRandomSource& r = StdRandomSource::Instance();
-    r.SeedFromClock(1234);
-    const int a = r.Next();
-    r.SeedFromClock(1234);
-    const int b = r.Next();
-    r.SeedFromClock(1234 + 1);
-    r.SeedFromClock(1234);
-    EXPECT_EQ(r.Next(), a);
-    std::srand(1234);
-    std::rand();
-    EXPECT_EQ(b, std::rand());
 }
 
 }  // namespace

@@ -1,5 +1,5 @@
 #pragma once
-#include "rules/model/random_source.h"
+#include "engine/random/random_source.h"
 
 namespace rules {
 

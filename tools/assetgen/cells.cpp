@@ -5,12 +5,13 @@
 #include <memory>
 
 #include "canvas.h"
+#include "engine/random/random_source.h"
 #include "geometry.h"
 #include "style.h"
 
 namespace assetgen {
 
-const CellColour kCellColours[6] = {
+const CellColour kCellColours[kColours] = {
     {0xD55E00, "vermilion"}, {0xF0E442, "yellow"}, {0x00805D, "green"},
     {0x56B4E9, "sky"},       {0x0066A8, "blue"},   {0xD684B0, "purple"},
 };
@@ -75,20 +76,17 @@ void DrawGlyph(cairo_t* cr, int colourIndex, uint32_t base, double cx, double cy
     cairo_restore(cr);
 }
 
-// Deterministic speckle for the stone.
-uint32_t NextRandom(uint32_t& state) {
-    state = state * 1664525u + 1013904223u;
-    return state >> 8;
-}
+// Deterministic speckle for the stone: the top 24 bits of a Numerical Recipes generator.
+using SpeckleRandom = CongruentialRandomSource<1664525u, 1013904223u, 8, 24>;
 
 void DrawStoneTexture(cairo_t* cr, double w, double h, uint32_t seed) {
-    uint32_t s = seed;
+    SpeckleRandom s(seed);
     int dots = static_cast<int>(w * h / 14);
     for (int i = 0; i < dots; ++i) {
-        double x = (NextRandom(s) % 1000) / 1000.0 * w;
-        double y = (NextRandom(s) % 1000) / 1000.0 * h;
-        double r = 0.5 + (NextRandom(s) % 100) / 100.0 * 1.1;
-        bool light = NextRandom(s) % 2;
+        double x = s.Draw(1000) / 1000.0 * w;
+        double y = s.Draw(1000) / 1000.0 * h;
+        double r = 0.5 + s.Draw(100) / 100.0 * 1.1;
+        bool light = s.Draw(2) != 0;
         cairo_arc(cr, x, y, r, 0, 2 * M_PI);
         SetColour(cr, light ? 0xA0A6B0 : 0x1C1E22, light ? 0.22 : 0.35);
         cairo_fill(cr);
@@ -97,10 +95,10 @@ void DrawStoneTexture(cairo_t* cr, double w, double h, uint32_t seed) {
     cairo_set_line_width(cr, std::max(0.8, w / 40));
     SetColour(cr, 0x1A1C20, 0.6);
     for (int k = 0; k < 2; ++k) {
-        double x = w * (0.25 + 0.5 * (NextRandom(s) % 100) / 100.0), y = h * (k == 0 ? 0.2 : 0.55);
+        double x = w * (0.25 + 0.5 * s.Draw(100) / 100.0), y = h * (k == 0 ? 0.2 : 0.55);
         cairo_move_to(cr, x, y);
         for (int j = 0; j < 3; ++j) {
-            x += w * (((NextRandom(s) % 100) / 100.0) - 0.5) * 0.3;
+            x += w * ((s.Draw(100) / 100.0) - 0.5) * 0.3;
             y += h * 0.09;
             cairo_line_to(cr, x, y);
         }
@@ -255,7 +253,7 @@ ClipImage MakeColourButton(int colourIndex) {
 
 void AddCellClips(GameData& data) {
     for (int level = 0; level < 3; ++level)
-        for (int i = 0; i < 14; ++i) {
+        for (int i = 0; i < rules::kCellPictures; ++i) {
             char path[64];
             std::snprintf(path, sizeof path, "clp/set01/subset%d/%03d.clp", level + 1, i + 1);
             data.clips.emplace_back(path, MakeCellClip(level, i));

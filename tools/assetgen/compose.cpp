@@ -6,6 +6,7 @@
 
 #include "cells.h"
 #include "geometry.h"
+#include "platform/screen_size.h"
 
 namespace assetgen {
 
@@ -104,7 +105,7 @@ void PutNumber(Scene& scene, const GameData& data, const std::string& path, int 
 }
 
 SurfacePtr GameScreen(const GameData& data, int level) {
-    Scene scene(800, 600);
+    Scene scene(platform::kScreenWidth, platform::kScreenHeight);
     scene.Put(data, "clp/jp9.clp", 0, 0);
     PutBoard(scene, data, level);
     scene.Put(data, "clp/set02/001.clp", level == 1 ? 730 : 10, 470);

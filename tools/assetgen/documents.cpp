@@ -53,7 +53,7 @@ std::string Para(const std::string& text) {
 std::string MakeHelpText() {
     std::string t;
     // Pictures: the first frame of the novice cell clips.
-    for (int i = 0; i < 14; ++i) {
+    for (int i = 0; i < rules::kCellPictures; ++i) {
         char tag[80];
         std::snprintf(tag, sizeof tag, "<add_clip_cell%d_clp/set01/subset1/%03d.clp> ", i, i + 1);
         t += tag;

@@ -8,6 +8,7 @@
 #include "cells.h"
 #include "controls.h"
 #include "geometry.h"
+#include "platform/screen_size.h"
 #include "style.h"
 
 namespace assetgen {
@@ -15,18 +16,18 @@ namespace assetgen {
 namespace {
 
 constexpr FrameSize kSizes[12] = {
-    {555, 545},  // 0 help
-    {405, 470},  // 1 options
-    {415, 490},  // 2 top 10
-    {64, 64},    // 3 unused
-    {405, 255},  // 4 clear confirmation
-    {405, 255},  // 5 exit confirmation
-    {445, 340},  // 6 game over
-    {405, 255},  // 7 new-game confirmation
-    {64, 64},    // 8 unused
-    {800, 600},  // 9 game screen background
-    {420, 420},  // 10 game kind
-    {345, 400},  // 11 players
+    {555, 545},                                         // 0 help
+    {405, 470},                                         // 1 options
+    {415, 490},                                         // 2 top 10
+    {64, 64},                                           // 3 unused
+    {405, 255},                                         // 4 clear confirmation
+    {405, 255},                                         // 5 exit confirmation
+    {445, 340},                                         // 6 game over
+    {405, 255},                                         // 7 new-game confirmation
+    {64, 64},                                           // 8 unused
+    {platform::kScreenWidth, platform::kScreenHeight},  // 9 game screen background
+    {420, 420},                                         // 10 game kind
+    {345, 400},                                         // 11 players
 };
 
 // Draws text, shrinking the font until it fits the width.
@@ -216,12 +217,13 @@ void PaintRadial(cairo_t* cr, const double (&circles)[6], uint32_t inner, uint32
 
 Picture Background() {
     using namespace colour;
-    Canvas canvas(800, 600);
+    constexpr int W = platform::kScreenWidth, H = platform::kScreenHeight;
+    Canvas canvas(W, H);
     cairo_t* cr = canvas.cr();
-    PaintRadial(cr, {400, 300, 60, 400, 300, 520}, 0x163F48, 0x051216);
-    HexLattice(cr, 800, 600, 46, 0x6FC3CF, 0.07);
+    PaintRadial(cr, {W / 2, H / 2, 60, W / 2, H / 2, 520}, 0x163F48, 0x051216);
+    HexLattice(cr, W, H, 46, 0x6FC3CF, 0.07);
     // A calm well behind the board.
-    cairo_pattern_t* well = cairo_pattern_create_radial(400, 300, 150, 400, 300, 300);
+    cairo_pattern_t* well = cairo_pattern_create_radial(W / 2, H / 2, 150, W / 2, H / 2, 300);
     cairo_pattern_add_color_stop_rgba(well, 0, 0.02, 0.06, 0.07, 0.55);
     cairo_pattern_add_color_stop_rgba(well, 1, 0.02, 0.06, 0.07, 0);
     cairo_set_source(cr, well);
@@ -229,17 +231,17 @@ Picture Background() {
     cairo_pattern_destroy(well);
     // Top bar: the window's drag strip and its tool buttons.
     VerticalGradient(cr, 0, 44, 0x0B262C, 0x071A1F);
-    cairo_rectangle(cr, 0, 0, 800, 42);
+    cairo_rectangle(cr, 0, 0, W, 42);
     cairo_fill(cr);
     SetColour(cr, kGoldDark);
-    cairo_rectangle(cr, 0, 42, 800, 1.5);
+    cairo_rectangle(cr, 0, 42, W, 1.5);
     cairo_fill(cr);
     SetColour(cr, kGold, 0.5);
-    cairo_rectangle(cr, 0, 0, 800, 1);
+    cairo_rectangle(cr, 0, 0, W, 1);
     cairo_fill(cr);
     // Bottom edge.
     SetColour(cr, kGoldDark);
-    cairo_rectangle(cr, 0, 598, 800, 2);
+    cairo_rectangle(cr, 0, H - 2, W, 2);
     cairo_fill(cr);
     // Plaques under the two score counters (four digits at x 20 and 675, y 529).
     for (int x : {14, 669}) {
@@ -304,7 +306,7 @@ Picture Intro() {
     cairo_rectangle(cr, 0, 376, size, 24);
     cairo_fill(cr);
     Picture picture = canvas.Opaque(kNight);
-    // The intro screen keys out 0x004129: keep it off every pixel.
+    // The intro screen keys out kIntroKey: keep it off every pixel.
     for (auto& px : picture.pixels)
         if (px == kIntroKey) px ^= 1;
     return picture;

@@ -1,6 +1,8 @@
 // Board geometry per level: the one source for the configuration and for the cell picture sizes.
 #pragma once
 
+#include "rules/model/board_config.h"
+
 namespace assetgen {
 
 struct LevelGeometry {
@@ -29,6 +31,7 @@ inline constexpr LevelGeometry kLevels[3] = {
     {"master", 19, 28, 24, 28, 32, 4, 14, 4, 10, 2, 4, 2},
 };
 
-inline constexpr int kColours = 6;
+// Every section uses one colour per colour button.
+inline constexpr int kColours = rules::kButtonPictures;
 
 }  // namespace assetgen

@@ -4,6 +4,8 @@
 #include <array>
 #include <cstdio>
 
+#include "engine/random/random_source.h"
+
 namespace assetgen {
 
 namespace {
@@ -113,17 +115,8 @@ std::vector<uint8_t> EncodeMidi(const MidiSong& song) {
 
 namespace {
 
-class Random {
-  public:
-    explicit Random(uint32_t seed) : state_(seed) {}
-    int Below(int n) {
-        state_ = state_ * 1103515245u + 12345u;
-        return static_cast<int>((state_ >> 16) % static_cast<uint32_t>(n));
-    }
-
-  private:
-    uint32_t state_;
-};
+// The melodies' draws: the 16 bits above bit 16 of the ANSI C example generator.
+using MelodyRandom = CongruentialRandomSource<1103515245u, 12345u, 16, 16>;
 
 struct Style {
     std::string title;
@@ -156,7 +149,7 @@ struct Phrase {
 };
 
 // A melody for a run of bars: chord tones on the strong beats, steps between, ending on the tonic side.
-Phrase MakeMelody(const Style& s, const std::vector<int>& chords, Random& rnd, bool cadence) {
+Phrase MakeMelody(const Style& s, const std::vector<int>& chords, RandomSource& rnd, bool cadence) {
     const auto& rhythms = s.beatsPerBar == 3 ? kRhythms3 : kRhythms4;
     Phrase p;
     int degree = 7 + chords[0];  // near the top of the middle octave
@@ -164,7 +157,7 @@ Phrase MakeMelody(const Style& s, const std::vector<int>& chords, Random& rnd, b
         int chord = chords[bar];
         bool last = bar + 1 == chords.size();
         bool phraseEnd = bar % 4 == 3;
-        std::vector<int> rhythm = rhythms[rnd.Below(static_cast<int>(rhythms.size()))];
+        std::vector<int> rhythm = rhythms[rnd.Draw(static_cast<int>(rhythms.size()))];
         if (phraseEnd) rhythm = s.beatsPerBar == 3 ? std::vector<int>{2, 4} : std::vector<int>{2, 6};
         for (size_t i = 0; i < rhythm.size(); ++i) {
             bool strong = i == 0;
@@ -181,7 +174,7 @@ Phrase MakeMelody(const Style& s, const std::vector<int>& chords, Random& rnd, b
                 degree = best;
             } else {
                 static const int kSteps[] = {-2, -1, -1, 1, 1, 2, 0, -1, 1};
-                degree += kSteps[rnd.Below(9)];
+                degree += kSteps[rnd.Draw(9)];
                 degree = std::clamp(degree, 3, 12);
             }
             p.notes.push_back({degree, rhythm[i]});
@@ -239,7 +232,7 @@ MidiSong Compose(const Style& s) {
         {"Pad", 2, s.padProgram, 70, 84, 80, {}},
         {"Bass", 3, s.bassProgram, 88, 60, 40, {}},
     };
-    Random rnd(s.seed);
+    MelodyRandom rnd(s.seed);
     const int bar = sc.song.ticksPerBeat * s.beatsPerBar;
     const Phrase a = MakeMelody(s, s.progression, rnd, true);
     const Phrase a2 = MakeMelody(s, s.progression, rnd, true);

@@ -6,11 +6,13 @@
 #include <cstdint>
 #include <string_view>
 
+#include "toolkit/palette.h"
+
 namespace assetgen {
 
 namespace colour {
-constexpr uint32_t kInk = 0x804000;       // text colour of the game's text views
-constexpr uint32_t kTextBack = 0xE6CC53;  // their background and colour key
+using palette::kInk;       // text colour of the game's text views
+using palette::kTextBack;  // their background and colour key
 constexpr uint32_t kInkDark = 0x4A2600;
 constexpr uint32_t kGoldLight = 0xF7E8A8;
 constexpr uint32_t kGold = 0xE0BE4C;
@@ -20,8 +22,8 @@ constexpr uint32_t kTeal = 0x1F5A64;
 constexpr uint32_t kTealDark = 0x0F3036;
 constexpr uint32_t kNight = 0x0A1C22;
 constexpr uint32_t kCream = 0xFFF6D8;
-constexpr uint32_t kKey = 0xFF00FF;       // see-through colour of keyed and masked pictures
-constexpr uint32_t kIntroKey = 0x004129;  // the intro screen keys this colour out
+constexpr uint32_t kKey = 0xFF00FF;                  // see-through colour of keyed and masked pictures
+constexpr uint32_t kIntroKey = palette::kDeepGreen;  // the intro screen keys this colour out
 }  // namespace colour
 
 struct Font {
