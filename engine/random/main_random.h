@@ -1,7 +1,8 @@
 #pragma once
 // The main thread's one random sequence: the boards' deals, the rolling counters' start frames and the
 // cipher's filler bytes take turns on it, so a save moves the next deal on. It is the C library's rand()
-// sequence of the platform the program is built for. Start-up seeds it once; before that it runs as seed 1.
+// sequence of the platform the program is built for. Start-up seeds it, and every board dealt from it
+// reseeds it from the clock; before that it runs as seed 1.
 #include <cstdint>
 
 #include "engine/random/random_source.h"

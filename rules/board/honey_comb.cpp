@@ -4,6 +4,7 @@
 
 #include "engine/random/main_random.h"
 #include "engine/sound/sound.h"
+#include "platform/clock.h"
 #include "rules/board/config_store.h"
 #include "toolkit/clip_num.h"
 
@@ -55,7 +56,11 @@ CHoneyComb::CHoneyComb(OEngine* screen, std::vector<OClip*> cellPictures, std::v
       buttonPictures_(std::move(buttonPictures)),
       config_(config),
       markerCount_(markers) {
-    if (!random) random = &MainRandom();
+    if (!random) {
+        // Each board deals from the clock's millisecond, not from where the sequence stands.
+        SeedMainRandom(platform::SystemMs());
+        random = &MainRandom();
+    }
     rules::BoardConfig bc;
     if (config_) bc = ReadBoardConfig(*config_, section);
     configError_ = config_ ? rules::ValidateBoardConfig(bc, kind) : "there is no configuration document";

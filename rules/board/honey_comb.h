@@ -23,7 +23,7 @@ class CHoneyComb : protected rules::BoardListener {
     // The picture lists are copied (the pictures stay the caller's). section names the configuration
     // section; players is always 2 (the board has two start cells). A section that cannot make a board
     // leaves the object without cells and says why in ConfigError(). Without a random source the
-    // main thread's sequence deals (MainRandom).
+    // main thread's sequence deals (MainRandom), reseeded from the clock's millisecond.
     CHoneyComb(OEngine* screen, std::vector<OClip*> cellPictures, std::vector<OClip*> miscPictures,
                std::vector<OClip*> buttonPictures, OConfig* config, const std::string& section, int players,
                int markers, bool player0Computer, bool player1Computer, RandomSource* random = nullptr);
