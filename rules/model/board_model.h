@@ -78,7 +78,6 @@ class BoardModel {
 
     void SetListener(BoardListener* listener) { listener_ = listener; }
     void SetPictureFrames(const PictureFrames& frames) { frames_ = frames; }
-    const PictureFrames& pictureFrames() const { return frames_; }
 
     // The integer board array: colour per index, -1 where there is no cell.
     BoardArray MakeArray() const;
