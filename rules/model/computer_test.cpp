@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <type_traits>
 
 #include "rules/model/board_config_testing.h"
 #include "rules/model/board_model.h"
@@ -14,6 +15,10 @@ namespace {
 
 using testing::ReferenceSearch;
 using testing::SmallConfig;
+
+// A copy would go on reading the weights of the original's cache.
+static_assert(!std::is_copy_constructible_v<ComputerPlayer> && !std::is_copy_assignable_v<ComputerPlayer>);
+static_assert(!std::is_move_constructible_v<ComputerPlayer> && !std::is_move_assignable_v<ComputerPlayer>);
 
 TEST(Computer, PhaseTable) {
     const Thresholds t = Thresholds::For(91);
