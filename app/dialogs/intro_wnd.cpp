@@ -9,11 +9,7 @@
 AIntroWnd::AIntroWnd(OWindow* window, int px, int py, int w, int h, const char* splashFile)
     : OEngine(window, px, py, w, h), buildPlaylist([] { BuildMusicPlaylist(gMusicEnabled != 0); }) {
     auto clip = std::make_unique<OClip>();
-    if (!clip->LoadFromFile(splashFile)) {
-        FatalExit("File i1.clp not found!!!");
-        return;
-    }
-    loaded = true;
+    if (!clip->LoadFromFile(splashFile)) FatalExit("File i1.clp not found!!!");
     clip->SetColorKeyAll(0x004129);
     clip->x = clip->y = clip->z = 0;
     splash = AddClip(std::move(clip));
