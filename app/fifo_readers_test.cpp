@@ -75,7 +75,7 @@ class FifoReaders : public screentest::WindowFixture {
 
     fs::path dir;
     texttest::FixedRenderer fake;
-    OClip arrow{nullptr}, track{nullptr};
+    OClip arrow, track;
 };
 
 // 0 when the reader came back with its missing-file result; the signal number when it was killed.
@@ -109,7 +109,7 @@ TEST_F(FifoReaders, EveryReaderTakesAFifoForAMissingFile) {
     const std::vector<Case> cases = {
         {"clip file (shared and board pictures)",
          [&] {
-             OClip clip(nullptr);
+             OClip clip;
              return !clip.LoadFromFile(Fifo("bg0.clp").c_str()) && clip.frames.empty() &&
                     clip.animations.empty();
          }},

@@ -43,14 +43,6 @@ class TScreens {
 OMainWindow::OMainWindow() = default;
 OMainWindow::~OMainWindow() = default;
 
-namespace {
-// Only reached when a test's fatal handler returns: nothing is saved at shutdown.
-bool GiveUp(std::unique_ptr<TScreens>& screens) {
-    screens.reset();
-    return false;
-}
-}  // namespace
-
 bool OMainWindow::OnCreate() {
     screens_ = std::make_unique<TScreens>();
     // The intro goes on screen first: everything below is work it does not need.
@@ -79,10 +71,11 @@ bool OMainWindow::OnCreate() {
     screens_->game =
         std::make_unique<BattleField>(this, 0, 0, platform::kScreenWidth, platform::kScreenHeight);
     gGame = screens_->game.get();
-    if (!gGame->ConfigLoaded()) return GiveUp(screens_);
     // Every close request closes at once; the state is saved in OnDestroy, so nothing is lost.
     closeImmediately = true;
-    if (!LoadCaptionPictures() || !LoadButtonPictures() || !LoadFramePictures()) return GiveUp(screens_);
+    LoadCaptionPictures();
+    LoadButtonPictures();
+    LoadFramePictures();
     gGame->Start();
     gGame->backgroundColor = 0;
     gGame->redrawMode = OEngine::kRedrawDirty;

@@ -42,7 +42,7 @@ void BM_RulesTickDuringMoveMaster(benchmark::State& state) {
         if (board.phase() != rules::GamePhase::MoveWave) {
             state.PauseTiming();
             board.LoadState(saved);
-            board.OnColorButton(board.colourButtons()[1]);
+            board.OnColorButton(board.colorButtons()[1]);
             ++moves;
             state.ResumeTiming();
         }

@@ -35,7 +35,7 @@ void BM_ComputerDecision(benchmark::State& state) {
     if (depth == 3) t = {0, 0, kAll, kAll, kAll};
     rules::ComputerPlayer computer;
     for (auto _ : state)
-        benchmark::DoNotOptimize(computer.Choose(model.geometry(), cells, model.colours(), 0, t).value);
+        benchmark::DoNotOptimize(computer.Choose(model.geometry(), cells, model.colors(), 0, t).value);
 }
 BENCHMARK(BM_ComputerDecision)
     ->ArgsProduct({{0, 2, 3}, {4, 3, 2}})
@@ -43,12 +43,12 @@ BENCHMARK(BM_ComputerDecision)
     ->Unit(benchmark::kMicrosecond);
 
 // The whole choice as the game makes it (territory counts, phase, search).
-void BM_ChooseComputerColour(benchmark::State& state) {
+void BM_ChooseComputerColor(benchmark::State& state) {
     LcgRandomSource random(42);
     rules::BoardModel model(ForBoard(static_cast<int>(state.range(0))), random);
-    for (auto _ : state) benchmark::DoNotOptimize(model.ChooseComputerColour().colour);
+    for (auto _ : state) benchmark::DoNotOptimize(model.ChooseComputerColor().colour);
 }
-BENCHMARK(BM_ChooseComputerColour)
+BENCHMARK(BM_ChooseComputerColor)
     ->Arg(0)
     ->Arg(1)
     ->Arg(2)
@@ -81,7 +81,7 @@ const std::vector<rules::testing::Position>& Constructed(int board) {
         const rules::BoardModel model(ForBoard(board), random);
         const int count = board < 3 ? 400 : 100;
         for (int k = 1; k <= count; ++k)
-            set.push_back(rules::testing::ConstructedHardPosition(model.geometry(), model.colours(),
+            set.push_back(rules::testing::ConstructedHardPosition(model.geometry(), model.colors(),
                                                                   static_cast<uint32_t>(k)));
     }
     return set;
@@ -107,10 +107,10 @@ void BM_DecisionOverSelfPlay(benchmark::State& state) {
             const rules::testing::Position& p = set[k];
             const auto t0 = std::chrono::steady_clock::now();
             const rules::ComputerChoice choice =
-                impl == 0 ? computer.Choose(g, p.cells, model.colours(), p.player, p.thresholds)
+                impl == 0 ? computer.Choose(g, p.cells, model.colors(), p.player, p.thresholds)
                 : impl == 1
-                    ? previous.Choose(g, p.cells, model.colours(), p.player, p.thresholds)
-                    : rules::testing::ReferenceChoose(g, p.cells, model.colours(), p.player, p.thresholds);
+                    ? previous.Choose(g, p.cells, model.colors(), p.player, p.thresholds)
+                    : rules::testing::ReferenceChoose(g, p.cells, model.colors(), p.player, p.thresholds);
             const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
             benchmark::DoNotOptimize(choice.colour);
             fastest[k] = std::min(fastest[k], s);

@@ -31,7 +31,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             return 0;
         }
         for (int i = 0; i < static_cast<int>(model->cells().size()); ++i)
-            if (model->HasCell(i) && model->ColourAt(i) == model->islandColour()) __builtin_trap();
+            if (model->HasCell(i) && model->ColorAt(i) == model->islandColor()) __builtin_trap();
     }
     // A dealt board plays (the save of a board is honey_comb_fuzz's).
     for (int t = 0; t < 200 && !board->IsGameOver(); ++t) {

@@ -7,7 +7,8 @@
 
 #include "platform/file_read.h"
 #include "platform/fluid/fluid_sequencer.h"
-#include "platform/fluid/midi_length.h"
+#include "platform/midi_file.h"
+#include "platform/song_length.h"
 
 namespace audio {
 namespace {

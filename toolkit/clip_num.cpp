@@ -32,7 +32,7 @@ AClipNum::AClipNum(OEngine* ownerScreen, const OClip* digitClip, int value, int 
       y(py),
       digitCount(count),
       owner(ownerScreen),
-      digitTemplate(std::make_unique<OClip>(nullptr)),
+      digitTemplate(std::make_unique<OClip>()),
       spacing(gap) {
     if (digitClip) digitTemplate->CloneFrom(digitClip);
     Build(value, pz);
@@ -44,7 +44,7 @@ AClipNum::AClipNum(OEngine* ownerScreen, const std::string& path, int value, int
       y(py),
       digitCount(count),
       owner(ownerScreen),
-      digitTemplate(std::make_unique<OClip>(nullptr)),
+      digitTemplate(std::make_unique<OClip>()),
       spacing(gap) {
     digitTemplate->LoadFromFile(path.c_str());
     Build(value, pz);
@@ -56,7 +56,7 @@ void AClipNum::Build(int value, int pz) {
     z = pz;
     int pen = static_cast<int>(x);
     for (int i = 0; i < digitCount; ++i) {
-        auto place = std::make_unique<OClip>(nullptr);
+        auto place = std::make_unique<OClip>();
         place->CloneFrom(digitTemplate.get());
         place->x = pen;
         place->y = y;

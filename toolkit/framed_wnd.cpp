@@ -19,7 +19,7 @@ std::unique_ptr<OClip> ShadowStrip(const OBitmap& below, int w, int h, int dx, i
     overlay.Create(w, h, 0);
     overlay.drawMode = kShadowDrawMode;
     strip->Draw(&overlay, ox, oy);
-    auto clip = std::make_unique<OClip>(nullptr);
+    auto clip = std::make_unique<OClip>();
     clip->AddFrame(std::move(strip));
     clip->z = 25;
     return clip;
@@ -34,7 +34,7 @@ AFramedWnd::AFramedWnd(OWindow* window, int px, int py, int w, int h, std::uniqu
       creationY(py),
       creationWidth(w),
       creationHeight(h),
-      pendingFrame_(std::make_unique<OClip>(nullptr)),
+      pendingFrame_(std::make_unique<OClip>()),
       pendingContent_(std::move(contentClip)) {
     frame_ = pendingFrame_.get();
     content = pendingContent_.get();

@@ -26,7 +26,7 @@ std::unique_ptr<OClip> Pattern(int w, int h, int salt = 0) {
             uint8_t* p = b->Row(y) + x * 3;
             p[0] = c & 0xFF, p[1] = (c >> 8) & 0xFF, p[2] = (c >> 16) & 0xFF;
         }
-    auto clip = std::make_unique<OClip>(nullptr);
+    auto clip = std::make_unique<OClip>();
     clip->AddFrame(std::move(b));
     return clip;
 }
@@ -225,7 +225,7 @@ TEST_F(FramedWndTest, ButtonsAndTheClickSound) {
 }
 
 TEST_F(FramedWndTest, InitContentAndNullControls) {
-    auto content = std::make_unique<OClip>(nullptr);
+    auto content = std::make_unique<OClip>();
     cliptest::AddSolidFrames(*content, 1, 100, 20);
     Dialog d(&window, 305, 200);
     d.SetContent(nullptr);

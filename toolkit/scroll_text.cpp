@@ -408,8 +408,7 @@ class AScrollText::Layout {
 // ----------------------------------------------------------------------------------------------
 
 AScrollText::AScrollText(const TTextStyle* s, int px, int py, int w, int h, std::string_view text, int mode,
-                         bool shadow, uint32_t shadowColor, ATextRenderer* renderer)
-    : OClip(nullptr) {
+                         bool shadow, uint32_t shadowColor, ATextRenderer* renderer) {
     SetRenderer(renderer);
     stopped = true;
     style = s ? *s : DefaultScrollTextStyle();
@@ -496,7 +495,7 @@ void AScrollText::RegisterPicture(std::string_view word, bool jpeg) {
         if (jpeg) {
             ok = LoadJpegFile(*bitmap, file->string());
         } else {
-            OClip clip(nullptr);
+            OClip clip;
             if (clip.LoadFromFile(file->string().c_str())) {
                 const OBitmap* first = nullptr;
                 if (!clip.frames.empty())

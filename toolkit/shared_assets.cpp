@@ -21,10 +21,10 @@ std::string gHomePageUrl1, gHomePageUrl2, gProductPageUrl;
 
 namespace {
 
-// Loads count pictures of type T from the pattern into set; false when a missing file's hook returned.
+// Loads count pictures of type T from the pattern into set; a missing file ends the program.
 template <class T, class Base>
-bool LoadSet(std::vector<std::unique_ptr<Base>>& set, const char* pattern, int count) {
-    // Whatever a failed earlier attempt left.
+void LoadSet(std::vector<std::unique_ptr<Base>>& set, const char* pattern, int count) {
+    // Whatever an earlier attempt that a test's handler ended left.
     set.clear();
     for (int i = 0; i < count; ++i) {
         char name[64];
@@ -32,12 +32,8 @@ bool LoadSet(std::vector<std::unique_ptr<Base>>& set, const char* pattern, int c
         auto picture = std::make_unique<T>();
         const bool ok = picture->LoadFromFile(name);
         set.push_back(std::move(picture));
-        if (!ok) {
-            FatalFileNotFound(name);
-            return false;
-        }
+        if (!ok) FatalFileNotFound(name);
     }
-    return true;
 }
 
 }  // namespace
@@ -63,14 +59,14 @@ void FatalFileNotFound(const std::string& path) {
 
 bool LoadButtonPictures() {
     if (gButtonPicturesLoaded) return true;
-    if (!LoadSet<OClipButton>(gButtonPictures, "clp/but%d.clp", kButtonPictureCount)) return false;
+    LoadSet<OClipButton>(gButtonPictures, "clp/but%d.clp", kButtonPictureCount);
     gButtonPicturesLoaded = 1;
     return true;
 }
 
 bool LoadCaptionPictures() {
     if (gCaptionPicturesLoaded) return true;
-    if (!LoadSet<OClip>(gCaptionPictures, "clp/bg%d.clp", kCaptionPictureCount)) return false;
+    LoadSet<OClip>(gCaptionPictures, "clp/bg%d.clp", kCaptionPictureCount);
     gCaptionPicturesLoaded = 1;
     return true;
 }
@@ -78,7 +74,7 @@ bool LoadCaptionPictures() {
 // Guarded like the others: a second call used to append a second set.
 bool LoadFramePictures() {
     if (gFramePicturesLoaded) return true;
-    if (!LoadSet<OClip>(gFramePictures, "clp/jp%d.clp", kFramePictureCount)) return false;
+    LoadSet<OClip>(gFramePictures, "clp/jp%d.clp", kFramePictureCount);
     gFramePicturesLoaded = 1;
     return true;
 }

@@ -34,11 +34,10 @@ extern std::string gHomePageUrl1, gHomePageUrl2, gProductPageUrl;
 void InitSharedAssetGlobals(const TLinkSettings& links = {});
 void ExitSharedAssetGlobals();
 
-// Shows "Error: file %s not found!" for the path and ends the process with 255 (FatalExit); when a test's
-// fatal handler returns, the loader gives up and returns false.
-void FatalFileNotFound(const std::string& path);
+// Shows "Error: file %s not found!" for the path and ends the process with 255 (FatalExit).
+[[noreturn]] void FatalFileNotFound(const std::string& path);
 
-// Relative to the current directory. A missing file is fatal (see above); false when the handler returned.
+// Relative to the current directory. True once the set is loaded; a missing file is fatal (see above).
 bool LoadButtonPictures();
 bool LoadCaptionPictures();
 bool LoadFramePictures();

@@ -55,11 +55,24 @@ TEST_F(InFolder, MissingButtonPictureIsFatalWithItsName) {
     EXPECT_EXIT(LoadButtonPictures(), ::testing::ExitedWithCode(255), "Error: file clp/but7.clp not found!");
 }
 
+// A test's handler ends the fatal call by throwing this; the load then counts as not done.
+struct FatalEnded {};
+bool LoadedUnlessFatal(bool (*load)()) {
+    try {
+        return load();
+    } catch (const FatalEnded&) {
+        return false;
+    }
+}
+
 TEST_F(InFolder, FatalExitGoesThroughTheHook) {
     WriteClips("clp/but%d.clp", 33, 7);
     std::vector<int> codes;
-    SetFatalHandler([&](const std::string&, int code) { codes.push_back(code); });
-    EXPECT_FALSE(LoadButtonPictures());
+    SetFatalHandler([&](const std::string&, int code) {
+        codes.push_back(code);
+        throw FatalEnded{};
+    });
+    EXPECT_FALSE(LoadedUnlessFatal(LoadButtonPictures));
     EXPECT_EQ(codes, std::vector<int>{255});
     ASSERT_EQ(headless::MessageBoxes().size(), 1u);
     EXPECT_EQ(headless::MessageBoxes()[0].text, "Error: file clp/but7.clp not found!");

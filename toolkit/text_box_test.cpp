@@ -21,7 +21,7 @@ namespace {
 namespace fs = std::filesystem;
 
 std::unique_ptr<OClip> Picture(int w, int h) {
-    auto c = std::make_unique<OClip>(nullptr);
+    auto c = std::make_unique<OClip>();
     cliptest::AddSolidFrames(*c, 1, w, h);
     return c;
 }

@@ -11,7 +11,7 @@
 namespace {
 
 std::unique_ptr<OClip> CheckPicture(int w = 12, int h = 8) {
-    auto c = std::make_unique<OClip>(nullptr);
+    auto c = std::make_unique<OClip>();
     cliptest::AddAnimations(*c, {1, 1}, w, h);
     return c;
 }
@@ -119,7 +119,7 @@ TEST(RadioGroup, WidthsWidenTheHitAreaOnlyWhenComplete) {
 class ClipNumTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        digits = std::make_unique<OClip>(nullptr);
+        digits = std::make_unique<OClip>();
         cliptest::AddAnimations(*digits, {4, 4, 4, 4, 4, 4, 4, 4, 4, 4}, 10, 12);
     }
     struct Place {

@@ -30,13 +30,13 @@ std::unique_ptr<OClipCheckBox> CheckBoxFromPicture(int index) {
 }
 
 std::unique_ptr<OClip> ClipFromButtonPicture(int index) {
-    auto c = std::make_unique<OClip>(nullptr);
+    auto c = std::make_unique<OClip>();
     if (const OClip* p = ButtonPicture(index)) c->CloneFrom(p);
     return c;
 }
 
 std::unique_ptr<OClip> CaptionFromPicture(int index) {
-    auto c = std::make_unique<OClip>(nullptr);
+    auto c = std::make_unique<OClip>();
     if (const OClip* p = At(gCaptionPictures, index)) c->CloneFrom(p);
     return c;
 }

@@ -10,12 +10,8 @@
 
 AIntroWnd::AIntroWnd(OWindow* window, int px, int py, int w, int h, const char* splashFile)
     : OEngine(window, px, py, w, h), buildPlaylist([] { BuildMusicPlaylist(gMusicEnabled != 0); }) {
-    auto clip = std::make_unique<OClip>(nullptr);
-    if (!clip->LoadFromFile(splashFile)) {
-        FatalExit("File i1.clp not found!!!");
-        return;
-    }
-    loaded = true;
+    auto clip = std::make_unique<OClip>();
+    if (!clip->LoadFromFile(splashFile)) FatalExit("File i1.clp not found!!!");
     clip->SetColorKeyAll(palette::kDeepGreen);
     clip->x = clip->y = clip->z = 0;
     splash = AddClip(std::move(clip));

@@ -30,5 +30,4 @@ class AIntroWnd : public OEngine {
     uint32_t elapsed = 0;
     OClip* splash = nullptr;
     AScrollText* versionLine = nullptr;
-    bool loaded = false;
 };

@@ -50,17 +50,14 @@ BattleField::BattleField(OWindow* window, int x, int y, int width, int height)
     for (int n = 1; n <= rules::kButtonPictures; ++n)
         buttonPictures_.push_back(LoadPicture("clp/set03/%03d.clp", n));
     std::string text;
-    if (!LoadEncryptedFile("vrel.cfg", text, kConfigDocumentKey)) {
+    if (!LoadEncryptedFile("vrel.cfg", text, kConfigDocumentKey))
         FatalExit("Error loading confiruration.\n Please reinstall.");
-        return;  // only when a test's handler returns
-    }
     // Only now: started in a folder without the game's data, the game leaves nothing behind there.
     ReadAndRewriteSettings();
     // The first board is always of kind 0 at novice; the saved ones come back with Start.
     GameKind = 0;
     Level = 0;
     config_.ParseText(text.c_str());
-    configLoaded_ = true;
     CreateBoard();
 }
 

@@ -42,8 +42,6 @@ class BattleField : public AGameWnd {
     void LoadSettings(bool initial) final;
     bool SaveSettings() final;
 
-    // False only after a fatal error whose handler returned (tests).
-    bool ConfigLoaded() const { return configLoaded_; }
     CHoneyComb* Board() const { return board_.get(); }
     // Rules objects made so far; each one in the demonstration is a new game.
     int BoardsDealt() const { return boardsDealt_; }
@@ -58,7 +56,6 @@ class BattleField : public AGameWnd {
     std::unique_ptr<CHoneyComb> board_;
     OConfig config_;
     OConfig demoStash_;
-    bool configLoaded_ = false;
     int boardsDealt_ = 0;
     // Problems of configuration sections already reported in this run: each is told once, not at every deal.
     std::set<std::string> reportedSectionErrors_;

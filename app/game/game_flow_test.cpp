@@ -1,5 +1,6 @@
 // Whole-program flows: the real main window, start-up and game screen on the headless back end, driven by
 // 30 ms ticks and injected input, in a temporary folder that links the generated game data.
+#include <cstdio>
 #include <fstream>
 #include <iterator>
 #include <map>
@@ -73,12 +74,19 @@ TEST_F(GameFlow, AStartWithoutTheConfigurationWritesNothing) {
             return entries;
         };
         const auto before = folder();
-        std::string message;
-        int code = 0;
-        SetFatalHandler([&](const std::string& m, int exitCode) { message = m, code = exitCode; });
-        EXPECT_FALSE(gMainWindow.Create("Glimmerhold", "OMainWindow", 800, 600));
-        EXPECT_EQ(message, "Error loading confiruration.\n Please reinstall.");
-        EXPECT_EQ(code, 255);
+        // The start ends the process, in a child of this one that shares the folder: its exit code, and
+        // the message and code its handler saw.
+        GTEST_FLAG_SET(death_test_style, "fast");
+        EXPECT_EXIT(
+            {
+                SetFatalHandler([](const std::string& m, int exitCode) {
+                    std::fprintf(stderr, "fatal %d: [%s]\n", exitCode, m.c_str());
+                });
+                gMainWindow.Create("Glimmerhold", "OMainWindow", 800, 600);
+                std::fputs("the start went on\n", stderr);
+            },
+            ::testing::ExitedWithCode(255),
+            "fatal 255: \\[Error loading confiruration\\.\n Please reinstall\\.\\]\n$");
         EXPECT_EQ(folder(), before);
         std::error_code ec;
         fs::create_symlink(fs::path(GH_DATA_DIR) / "vrel.cfg", "vrel.cfg", ec);

@@ -184,9 +184,9 @@ class GameFlow : public ::testing::Test {
             CHoneyComb* board = gGame->Board();
             if (gActiveScreen.current == gGame && !board->IsComputer(board->currentPlayer()) &&
                 board->phase() == rules::GamePhase::AwaitingMove) {
-                for (int c = 0; c < static_cast<int>(board->colourButtons().size()); ++c)
+                for (int c = 0; c < static_cast<int>(board->colorButtons().size()); ++c)
                     if (board->IsColorFree(c)) {
-                        Click(board->colourButtons()[c]);
+                        Click(board->colorButtons()[c]);
                         break;
                     }
             }

@@ -310,9 +310,9 @@ TEST_F(EncipheredFileOnDisk, FailedSaveKeepsTheOldFile) {
     EXPECT_FALSE(std::filesystem::exists(dir_ / "adir.tmp"));
 }
 
-// What a run stopped mid-save leaves beside the file: a half-written scratch file (read-only, say, when the
-// folder was copied), or a link someone put there. Loads ignore it; the next save replaces it, never
-// writing through the link.
+// What a run of an older version stopped mid-save leaves beside the file: a half-written scratch file
+// (read-only, say, when the folder was copied), or a link someone put there. Loads ignore it; the next save
+// never writes through the link, and the sweep of leftovers that goes with the first save removes it.
 TEST_F(EncipheredFileOnDisk, AStaleScratchFileNeitherBreaksNorRedirectsTheNextSave) {
     const auto path = dir_ / "vrel.dat", temp = dir_ / "vrel.dat.tmp", outside = dir_ / "outside";
     std::ofstream(outside) << "not ours";
@@ -331,6 +331,7 @@ TEST_F(EncipheredFileOnDisk, AStaleScratchFileNeitherBreaksNorRedirectsTheNextSa
         ASSERT_TRUE(LoadEncryptedFile(path, out, kStateDocumentKey));
         EXPECT_EQ(out, "old");
         ASSERT_TRUE(SaveEncryptedFile(path, "new", kStateDocumentKey));
+        RemoveLeftoverTemps(path);
         ASSERT_TRUE(LoadEncryptedFile(path, out, kStateDocumentKey));
         EXPECT_EQ(out, "new");
         EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(temp)));

@@ -2,9 +2,8 @@
 
 #include <algorithm>
 
-OClip::OClip(DibSection* sec) {
+OClip::OClip() {
     Reset();
-    section = sec;
 }
 
 OClip::OClip(const OClip& source) {
@@ -64,7 +63,7 @@ void OClip::AddFrame(std::unique_ptr<OBitmap> bitmap) {
 
 OClip* OClip::AddAnimation() {
     if (!frames.empty()) Clear();
-    auto child = std::make_unique<OClip>(section);
+    auto child = std::make_unique<OClip>();
     child->parent = this;
     animations.push_back(std::move(child));
     animCount = static_cast<int>(animations.size());

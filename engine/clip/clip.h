@@ -7,8 +7,6 @@
 #include "engine/clip/clip_format.h"  // the frame-script actions
 #include "engine/graphics/bitmap.h"
 
-class DibSection;
-
 // Where and how a clip's current image was last drawn; kept by the screen's redraw.
 struct TRedrawRecord {
     int x = 0, y = 0, w = 0, h = 0;
@@ -19,7 +17,7 @@ struct TRedrawRecord {
 // A sprite: frames (bitmaps carrying their script entries) or child animations, never both.
 class OClip {
   public:
-    explicit OClip(DibSection* section = nullptr);
+    OClip();
     OClip(const OClip& source);
     OClip& operator=(const OClip&) = delete;
     virtual ~OClip();
@@ -66,7 +64,6 @@ class OClip {
     int frameDelay = 100;
     TRedrawRecord drawn;
     int accumulator = 0;
-    DibSection* section = nullptr;
 
   protected:
     // Empties without resetting; only for Clear and the destructor.

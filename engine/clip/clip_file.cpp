@@ -131,7 +131,6 @@ const ClipJpegCodec& GetClipJpegCodec() {
 
 bool OClip::LoadFromFile(const char* path) {
     Clear();
-    section = nullptr;
     if (!path) return false;
     std::vector<uint8_t> bytes;
     if (!platform::ReadRegularFile(path, kMaxFileBytes, bytes)) return false;
@@ -140,7 +139,6 @@ bool OClip::LoadFromFile(const char* path) {
 
 bool OClip::LoadFromMemory(const uint8_t* data, size_t size) {
     Clear();
-    section = nullptr;
     if (!data) return false;
     ByteReader in(data, size);
 

@@ -13,6 +13,7 @@
 #include "engine/clip/clip_format.h"
 #include "engine/clip/clip_writer.h"
 #include "engine/clip/jpeg_codec_testing.h"
+#include "engine/file/replace_file.h"
 #include "engine/graphics/dib_section.h"
 #include "engine/graphics/jpeg.h"
 
@@ -181,8 +182,8 @@ TEST_F(ClipFileTest, FileRoundTripAndMissingFile) {
 }
 
 // The writer saves as the game's documents do: a whole file under the name, through a link to the file it
-// names, a stale temp file replaced rather than written through, and nothing left beside it; a failed save
-// keeps the old file.
+// names, an older version's stale temp file never written through (the sweep of leftovers removes it), and
+// nothing left beside it; a failed save keeps the old file.
 TEST_F(ClipFileTest, WriteFileReplacesTheWholeFileAndLeavesNothingBeside) {
     namespace fs = std::filesystem;
     const fs::path dir =
@@ -212,6 +213,7 @@ TEST_F(ClipFileTest, WriteFileReplacesTheWholeFileAndLeavesNothingBeside) {
         std::ifstream in(outside);
         EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "not ours");
     }
+    RemoveLeftoverTemps(target);
     for (const fs::directory_entry& e : fs::directory_iterator(dir / "real"))
         EXPECT_NE(e.path().extension(), ".tmp") << e.path() << " left behind";
     // No folder to write into: false, and the old file is as it was.

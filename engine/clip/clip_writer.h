@@ -53,8 +53,6 @@ class ClipWriter {
     // Written aside and renamed into place.
     bool WriteFile(const std::string& path) const;
 
-    const std::vector<ClipBitmap>& Bitmaps() const { return bitmaps_; }
-
   private:
     std::vector<ClipBitmap> bitmaps_;
     std::deque<std::vector<ClipFrame>> animations_;  // a deque: references from AddAnimation stay valid

@@ -4,8 +4,6 @@
 // A clip that takes input. Coordinates are screen-local.
 class OClipControl : public OClip {
   public:
-    OClipControl() : OClip(nullptr) {}
-
     virtual bool OnMouseMove(int /*x*/, int /*y*/, bool /*held*/) { return false; }
     virtual bool OnLButtonDown(int /*x*/, int /*y*/) { return false; }
     virtual bool OnLButtonUp(int /*x*/, int /*y*/) { return false; }

@@ -96,16 +96,6 @@ bool ParseTempName(const std::string& name, const std::string& target, uint32_t&
 platform::UniqueFile CreateTemp(const std::filesystem::path& target, std::filesystem::path& temp,
                                 std::error_code& error) {
     std::error_code ec;
-    // The one name saves once shared, left by a run stopped mid-save; nothing writes it any more.
-    std::filesystem::path legacy = target;
-    legacy += ".tmp";
-    if (!std::filesystem::remove(legacy, ec) && ec &&
-        std::filesystem::is_regular_file(std::filesystem::symlink_status(legacy, ec))) {
-        // Windows refuses to delete a read-only file; a link is never followed here.
-        std::filesystem::permissions(legacy, std::filesystem::perms::owner_write,
-                                     std::filesystem::perm_options::add, ec);
-        std::filesystem::remove(legacy, ec);
-    }
     for (int attempt = 0; attempt < kTempAttempts; ++attempt) {
         temp = target;
         temp += TempSuffixSource() ? TempSuffixSource()() : RandomTempSuffix();
@@ -171,6 +161,17 @@ int RemoveLeftoverTemps(const std::filesystem::path& path) {
     const auto now = fs::file_time_type::clock::now();
     int removed = 0;
     std::error_code ec;
+    // The one name the saves of older versions shared, left in their folders by a run stopped mid-save;
+    // nothing writes it any more. A link there goes, never what it names.
+    fs::path legacy = target;
+    legacy += ".tmp";
+    if (fs::remove(legacy, ec)) {
+        ++removed;
+    } else if (ec && fs::is_regular_file(fs::symlink_status(legacy, ec))) {
+        // Windows refuses to delete a read-only file.
+        fs::permissions(legacy, fs::perms::owner_write, fs::perm_options::add, ec);
+        if (fs::remove(legacy, ec)) ++removed;
+    }
     for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
         uint32_t pid = 0;
         if (!ParseTempName(it->path().filename().string(), name, pid)) continue;

@@ -20,8 +20,8 @@ bool ReplaceFile(const std::filesystem::path& path, std::span<const uint8_t> byt
 // Removes the temp files that writers of this target stopped midway (killed, say) left beside it, in the
 // folder the saves go to. A file whose writer still runs on this machine is kept, and so is any file
 // younger than kTempGraceAge, which may be another machine's save in progress. Called before this process
-// saves to the target (a file under this process's own id is then a dead namesake's). Returns how many it
-// removed.
+// saves to the target (a file under this process's own id is then a dead namesake's). The shared name of
+// older versions (the target's name and ".tmp") goes whatever its age. Returns how many it removed.
 inline constexpr std::chrono::seconds kTempGraceAge{60};
 int RemoveLeftoverTemps(const std::filesystem::path& path);
 

@@ -124,6 +124,25 @@ TEST_F(LeftoverTemps, ThroughALinkTheLinkedFilesFolderIsCleared) {
     EXPECT_TRUE(fs::exists(dir_ / name));
 }
 
+// The one temp name older versions' saves shared: a save leaves it alone, the sweep before the first save
+// removes it whatever its age (read-only as a copied folder may have it), and a link there without what it
+// names.
+TEST_F(LeftoverTemps, TheSharedNameOfOlderVersionsGoesWhateverItsAge) {
+    const fs::path legacy = Put("vrel.dat.tmp", 0s), outside = Put("outside", 0s);
+    fs::permissions(legacy, fs::perms::owner_read);
+    const uint8_t bytes[] = {1, 2, 3};
+    ASSERT_TRUE(ReplaceFile(dir_ / "vrel.dat", bytes));
+    EXPECT_TRUE(fs::exists(legacy));
+    EXPECT_EQ(RemoveLeftoverTemps(dir_ / "vrel.dat"), 1);
+    EXPECT_FALSE(fs::exists(fs::symlink_status(legacy)));
+    std::error_code ec;
+    fs::create_symlink(outside, legacy, ec);
+    if (ec) return;  // links need rights some systems do not give
+    EXPECT_EQ(RemoveLeftoverTemps(dir_ / "vrel.dat"), 1);
+    EXPECT_FALSE(fs::exists(fs::symlink_status(legacy)));
+    EXPECT_TRUE(fs::exists(outside));
+}
+
 // A failed replace says why, from the step that failed; a replace that works after names already taken
 // says nothing.
 TEST_F(LeftoverTemps, AFailedReplaceSaysWhy) {

@@ -55,8 +55,6 @@ class OMusic {
     // The synthesizer line's volume, or -1 without a line.
     int Volume();
 
-    OVolumeOut* SynthLine() { return synth_.get(); }
-
     uint8_t playRequested = 0;
     int startVolume = -1;
 

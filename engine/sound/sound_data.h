@@ -32,7 +32,6 @@ class OSoundData {
     uint32_t GetDataSize() const;
 
     static int Attenuation(int volume);
-    const platform::PcmFormat& Format() const { return format_; }
 
   private:
     WavImage view_;

@@ -34,10 +34,7 @@ void FatalExit(const char* format, ...) {
     std::vsnprintf(text, sizeof text, format, args);
     va_end(args);
     ShowErrorMessage("%s", text);
-    if (const FatalHandler handler = Handler()) {
-        handler(text, kFatalExitCode);
-        return;
-    }
+    if (const FatalHandler handler = Handler()) handler(text, kFatalExitCode);
     if (const std::function<void()> cleanup = Cleanup()) cleanup();
     std::fflush(nullptr);
     std::_Exit(kFatalExitCode);

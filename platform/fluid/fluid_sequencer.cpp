@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "platform/file_read.h"
-#include "platform/fluid/midi_length.h"
+#include "platform/midi_file.h"
 
 namespace audio {
 namespace {

@@ -11,7 +11,7 @@ std::string Numbered(const char* format, int n) {
 }
 
 std::unique_ptr<OClip> LoadPicture(const std::filesystem::path& folder, const std::string& name) {
-    auto clip = std::make_unique<OClip>(nullptr);
+    auto clip = std::make_unique<OClip>();
     // Half a picture would show stray frames: a file that fails is no picture at all.
     if (!clip->LoadFromFile((folder / name).string().c_str())) clip->Clear();
     return clip;

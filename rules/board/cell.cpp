@@ -8,7 +8,7 @@ const OClip* PictureAt(const std::vector<OClip*>& pictures, int p) {
 
 std::unique_ptr<OClip> CloneOf(const OClip* picture) {
     if (picture) return std::make_unique<OClip>(*picture);
-    return std::make_unique<OClip>(nullptr);
+    return std::make_unique<OClip>();
 }
 
 }  // namespace

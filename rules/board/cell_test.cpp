@@ -11,7 +11,7 @@ using boardtest::Shown;
 using boardtest::ShownBy;
 
 std::unique_ptr<OClip> Picture(int p, int frames, int w = 20, int h = 23) {
-    auto c = std::make_unique<OClip>(nullptr);
+    auto c = std::make_unique<OClip>();
     OClip* anim = c->AddAnimation();
     for (int f = 0; f < frames; ++f) anim->AddFrame(cliptest::Solid(w, h, boardtest::CellColour(p, f)));
     return c;

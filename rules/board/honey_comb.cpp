@@ -82,7 +82,7 @@ CHoneyComb::CHoneyComb(OEngine* screen, std::vector<OClip*> cellPictures, std::v
     zones_ = {{0, g.ZoneCell(0)}, {1, g.ZoneCell(1)}};
     for (int m = 0; m < markerCount_; ++m) {
         const OClip* picture = At(miscPictures_, 0);
-        auto marker = picture ? std::make_unique<OClip>(*picture) : std::make_unique<OClip>(nullptr);
+        auto marker = picture ? std::make_unique<OClip>(*picture) : std::make_unique<OClip>();
         markers_.push_back(screen_->AddClip(std::move(marker)));
     }
     for (int i = 0; i < 2 * rules::kButtonPictures; ++i) {
@@ -237,7 +237,7 @@ void CHoneyComb::PreviewButton(OClipControl* control) {
     if (!model_ || model_->phase() != rules::GamePhase::AwaitingMove) return;
     const int b = ButtonIndex(control);
     if (b >= 0) {
-        PreviewColor(b % model_->colours());
+        PreviewColor(b % model_->colors());
         return;
     }
     for (auto& cell : cells_)
@@ -307,8 +307,7 @@ void CHoneyComb::UpdateTurnDisplay() {
     }
     for (size_t i = 0; i < buttons_.size(); ++i)
         if (buttons_[i])
-            screen_->SetClipVisible(buttons_[i],
-                                    model_->IsColorFree(static_cast<int>(i) % model_->colours()));
+            screen_->SetClipVisible(buttons_[i], model_->IsColorFree(static_cast<int>(i) % model_->colors()));
 }
 
 void CHoneyComb::UpdateScoreCounter(int player) {

@@ -74,7 +74,7 @@ class CHoneyComb : protected rules::BoardListener {
     const rules::BoardModel* model() const { return model_.get(); }
     // By cell index; null where the hexagon has no cell.
     const std::vector<std::unique_ptr<CCell>>& cells() const { return cells_; }
-    const std::vector<OClipButton*>& colourButtons() const { return buttons_; }
+    const std::vector<OClipButton*>& colorButtons() const { return buttons_; }
     const std::vector<OClip*>& turnMarkers() const { return markers_; }
     AClipNum* scoreCounter(int player) const;
     const std::vector<player_zone>& playerZones() const { return zones_; }

@@ -154,15 +154,15 @@ TEST_F(BoardScreenTest, ConstructionLaysOutCellsButtonsMarkerAndCounters) {
     ExpectMirrors("dealt");
     // Territories show their territory look.
     for (int p = 0; p < 2; ++p)
-        EXPECT_EQ(ShownBy(ClipOf(g.ZoneCell(p))).picture, m.ColourAt(g.ZoneCell(p)) + 7);
+        EXPECT_EQ(ShownBy(ClipOf(g.ZoneCell(p))).picture, m.ColorAt(g.ZoneCell(p)) + 7);
     ASSERT_EQ(board->playerZones().size(), 2u);
     EXPECT_EQ(board->playerZones()[0].cell, 5 * 11);
     EXPECT_EQ(board->playerZones()[1].cell, 6 * 11 - 1);
 
-    ASSERT_EQ(board->colourButtons().size(), 12u);
+    ASSERT_EQ(board->colorButtons().size(), 12u);
     const double xs[12] = {9, 25, 37, 52, 66, 81, 763, 748, 733, 718, 704, 689};
     for (int b = 0; b < 12; ++b) {
-        const OClipButton* button = board->colourButtons()[static_cast<size_t>(b)];
+        const OClipButton* button = board->colorButtons()[static_cast<size_t>(b)];
         ASSERT_NE(button, nullptr);
         EXPECT_DOUBLE_EQ(button->x, xs[b]);
         EXPECT_DOUBLE_EQ(button->z, -20.0);
@@ -248,7 +248,7 @@ TEST_F(BoardScreenTest, WaveReachesEachCellOnItsStepForEveryStyle) {
         ASSERT_TRUE(board->LoadState(doc)) << board->LoadError();
         // Style by a draw of 8; style 7's jitter (a draw of 200) is then 7 for every cell: 207 gives both.
         random.Reset({c.style == 7 ? 207 : c.style});
-        ASSERT_TRUE(board->OnColorButton(board->colourButtons()[1]));
+        ASSERT_TRUE(board->OnColorButton(board->colorButtons()[1]));
         ASSERT_EQ(board->model()->wave().style, c.style);
         for (int t = 1; t < c.firstStep; ++t) {
             Step();
@@ -264,7 +264,7 @@ TEST_F(BoardScreenTest, MoveEndsOneStepAfterTheLastFlipAndOnlyThenTheDisplayChan
     MakeBoardA();
     if (HasFatalFailure()) return;
     scripted.Reset({3});  // every marked cell flips from the first step
-    ASSERT_TRUE(board->OnColorButton(board->colourButtons()[8]));  // the right column plays for player 0 too
+    ASSERT_TRUE(board->OnColorButton(board->colorButtons()[8]));  // the right column plays for player 0 too
     for (const auto& cell : board->cells()) {
         if (!cell) continue;
         EXPECT_EQ(FrameZeroAction(cell->currentClip()), kFrameStop) << "stop action at move start";
@@ -281,8 +281,8 @@ TEST_F(BoardScreenTest, MoveEndsOneStepAfterTheLastFlipAndOnlyThenTheDisplayChan
     EXPECT_DOUBLE_EQ(board->turnMarkers()[0]->x, 730.0);
     EXPECT_EQ(CounterValue(board->scoreCounter(0)), 7);
     EXPECT_EQ(CounterValue(board->scoreCounter(1)), 1);
-    EXPECT_FALSE(board->colourButtons()[2]->visible);
-    EXPECT_TRUE(board->colourButtons()[0]->visible);
+    EXPECT_FALSE(board->colorButtons()[2]->visible);
+    EXPECT_TRUE(board->colorButtons()[0]->visible);
     EXPECT_EQ(board->moves(), 1);
     ExpectMirrors("after the move");
 }
@@ -290,7 +290,7 @@ TEST_F(BoardScreenTest, MoveEndsOneStepAfterTheLastFlipAndOnlyThenTheDisplayChan
 TEST_F(BoardScreenTest, HoverPreviewLoopsExactlyTheAbsorbedCells) {
     MakeBoardA();
     if (HasFatalFailure()) return;
-    board->PreviewButton(board->colourButtons()[2]);
+    board->PreviewButton(board->colorButtons()[2]);
     // Playing 2 absorbs {2, 5, 6, 7}; the captured pocket {0, 1} is not previewed.
     const std::set<int> absorbed = {2, 5, 6, 7};
     for (size_t i = 0; i < board->cells().size(); ++i) {
@@ -315,11 +315,11 @@ TEST_F(BoardScreenTest, HoverPreviewLoopsExactlyTheAbsorbedCells) {
 TEST_F(BoardScreenTest, WaveWaitsForRunningPreviewsToRest) {
     MakeBoardA();
     if (HasFatalFailure()) return;
-    board->PreviewButton(board->colourButtons()[2]);
+    board->PreviewButton(board->colorButtons()[2]);
     for (int t = 0; t < 6; ++t) Step();
     ASSERT_NE(ShownBy(ClipOf(5)).frame, 0);
     scripted.Reset({3});
-    ASSERT_TRUE(board->OnColorButton(board->colourButtons()[2]));
+    ASSERT_TRUE(board->OnColorButton(board->colorButtons()[2]));
     int waited = 0;
     for (; waited < 100; ++waited) {
         screen->Tick(30);
@@ -344,10 +344,10 @@ TEST_F(BoardScreenTest, APreviewThatNeverReturnsToFrameZeroHoldsTheWaveOnlySoLon
     sets.LevelCells(0)[2]->SetFrameScript(kFrameGoto, 1, -1, kFrames - 1, 0);
     MakeBoardA();
     if (HasFatalFailure()) return;
-    board->PreviewButton(board->colourButtons()[2]);
+    board->PreviewButton(board->colorButtons()[2]);
     for (int t = 0; t < 6; ++t) Step();
     scripted.Reset({3});
-    ASSERT_TRUE(board->OnColorButton(board->colourButtons()[2]));
+    ASSERT_TRUE(board->OnColorButton(board->colorButtons()[2]));
     int t = 0;
     while (board->model()->wave().radius == 0 && t < 1000) Step(), ++t;
     EXPECT_EQ(t, CHoneyComb::kMaxPreviewWaitTicks);
@@ -444,7 +444,7 @@ TEST_F(BoardScreenTest, SaveThenRestoreThroughTheDocumentGivesTheSameBoard) {
         const std::vector<int> colours = board->model()->MakeArray();
         const int player = board->currentPlayer();
         std::vector<bool> visible;
-        for (const OClipButton* b : board->colourButtons()) visible.push_back(b->visible);
+        for (const OClipButton* b : board->colorButtons()) visible.push_back(b->visible);
         const int counter0 = board->model()->TerritorySize(0), counter1 = board->model()->TerritorySize(1);
 
         // Through the text form, as the state document keeps it.
@@ -458,7 +458,7 @@ TEST_F(BoardScreenTest, SaveThenRestoreThroughTheDocumentGivesTheSameBoard) {
         EXPECT_EQ(CounterValue(board->scoreCounter(0)), counter0);
         EXPECT_EQ(CounterValue(board->scoreCounter(1)), counter1);
         for (size_t b = 0; b < visible.size(); ++b)
-            EXPECT_EQ(board->colourButtons()[b]->visible, visible[b]) << b;
+            EXPECT_EQ(board->colorButtons()[b]->visible, visible[b]) << b;
         EXPECT_GE(board->moves(), 1) << "a restored game counts as begun";
         ExpectMirrors("restored");
         // Territory cells show the territory look.

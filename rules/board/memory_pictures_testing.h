@@ -12,16 +12,16 @@ namespace boardtest {
 struct MemoryPictures {
     explicit MemoryPictures(int cellWidth = 28, int cellHeight = 32) {
         for (int p = 0; p < rules::kCellPictures; ++p) {
-            cells.push_back(std::make_unique<OClip>(nullptr));
+            cells.push_back(std::make_unique<OClip>());
             cliptest::AddSolidFrames(*cells.back(), 8, cellWidth, cellHeight,
                                      0x101010u * static_cast<uint32_t>(p + 1));
         }
-        misc.push_back(std::make_unique<OClip>(nullptr));
+        misc.push_back(std::make_unique<OClip>());
         cliptest::AddSolidFrames(*misc.back(), 1, 12, 12);
-        misc.push_back(std::make_unique<OClip>(nullptr));
+        misc.push_back(std::make_unique<OClip>());
         cliptest::AddAnimations(*misc.back(), {1, 1, 1, 1, 1, 1, 1, 1, 1, 1}, 16, 20);
         for (int b = 0; b < rules::kButtonPictures; ++b) {
-            buttons.push_back(std::make_unique<OClip>(nullptr));
+            buttons.push_back(std::make_unique<OClip>());
             cliptest::AddAnimations(*buttons.back(), {1, 1, 1}, 14, 14);
         }
     }

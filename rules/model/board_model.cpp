@@ -18,7 +18,7 @@ BoardModel::BoardModel(const BoardConfig& config, RandomSource& random, GameKind
     if (!problem.empty()) throw std::invalid_argument(problem);
     geometry_ = HexGeometry(config.width, config.height, config.left, config.top, config.gridWidth,
                             config.gridHeight, config.cellWidth, config.cellHeight);
-    colours_ = config.colors;
+    colors_ = config.colors;
     frames_.fill(8);
     Redeal();
 }
@@ -28,7 +28,7 @@ void BoardModel::Redeal() {
     for (int i = 0; i < geometry_.size(); ++i) {
         if (!geometry_.InHexagon(i)) continue;
         CellState& cell = cells_[i];
-        cell.colour = random_.Draw(colours_);
+        cell.colour = random_.Draw(colors_);
         cell.picture = cell.colour;
         cell.currentClip = ++cell.clonesMade;
     }
@@ -56,7 +56,7 @@ BoardArray BoardModel::MakeArray() const {
 
 BoardArray BoardModel::ArrayWithWalls() const {
     BoardArray a = MakeArray();
-    return IslandWalls() ? WithWalls(a, colours_) : a;
+    return IslandWalls() ? WithWalls(a, colors_) : a;
 }
 
 bool BoardModel::IsColorFree(int c) const {
@@ -101,18 +101,18 @@ bool BoardModel::OnBoardClick(int x, int y) {
     if (phase_ != GamePhase::AwaitingMove || computer_[currentPlayer_]) return false;
     const int i = geometry_.CellAtPoint(x, y);
     if (i < 0) return false;
-    if (IslandWalls() && cells_[i].colour >= colours_) return false;
+    if (IslandWalls() && cells_[i].colour >= colors_) return false;
     return PlayColor(cells_[i].colour) != kSoundRefused;
 }
 
 bool BoardModel::OnColorButton(int button) {
     if (phase_ != GamePhase::AwaitingMove || computer_[currentPlayer_]) return false;
     if (button < 0 || button >= 2 * kButtonPictures) return false;
-    return PlayColor(button % colours_) != kSoundRefused;
+    return PlayColor(button % colors_) != kSoundRefused;
 }
 
 int BoardModel::PlayColor(int c) {
-    if (c < 0 || c >= colours_ || !IsColorFree(c)) {
+    if (c < 0 || c >= colors_ || !IsColorFree(c)) {
         if (listener_) listener_->OnSound(kSoundRefused);
         return kSoundRefused;
     }
@@ -183,12 +183,12 @@ void BoardModel::CaptureEnclosedRegions(int c) {
         if (a[i] == kCaptured) SetCellColor(i, c);
 }
 
-void BoardModel::FillPocketsNow(int colour) {
+void BoardModel::FillPocketsNow(int color) {
     if (phase_ != GamePhase::AwaitingMove) return;
     const BoardArray a =
-        CapturePass(geometry_, ArrayWithWalls(), geometry_.ZoneCell(0), geometry_.ZoneCell(1), colour);
+        CapturePass(geometry_, ArrayWithWalls(), geometry_.ZoneCell(0), geometry_.ZoneCell(1), color);
     for (int i = 0; i < geometry_.size(); ++i)
-        if (a[i] == kCaptured) cells_[i].ChangeNow(colour + kTerritoryPictureOffset, colour);
+        if (a[i] == kCaptured) cells_[i].ChangeNow(color + kTerritoryPictureOffset, color);
     ClearCellMarks();
 }
 
@@ -255,12 +255,12 @@ void BoardModel::Tick(bool clipsAtRest) {
     }
 }
 
-ComputerChoice BoardModel::ChooseComputerColour() {
-    return computerPlayer_.Choose(geometry_, MakeArray(), colours_, currentPlayer_, thresholds_);
+ComputerChoice BoardModel::ChooseComputerColor() {
+    return computerPlayer_.Choose(geometry_, MakeArray(), colors_, currentPlayer_, thresholds_);
 }
 
 void BoardModel::MakeComputerMove() {
-    PlayColor(ChooseComputerColour().colour);
+    PlayColor(ChooseComputerColor().colour);
 }
 
 void BoardModel::SaveState(KeyValueStore& doc) const {
@@ -273,7 +273,7 @@ void BoardModel::SaveState(KeyValueStore& doc) const {
 }
 
 bool BoardModel::LoadState(const KeyValueStore& doc, std::string* error) {
-    std::optional<SavedBoard> saved = ParseSavedBoard(doc, kind_, geometry_, colours_, SkipsLimit(), error);
+    std::optional<SavedBoard> saved = ParseSavedBoard(doc, kind_, geometry_, colors_, SkipsLimit(), error);
     if (!saved) return false;
     cells_.assign(geometry_.size(), CellState{});
     for (int i = 0; i < geometry_.size(); ++i) {
@@ -316,7 +316,7 @@ bool BoardModel::GrowSeedsAtDeal(const std::vector<int>& seeds, int target) {
     if (target <= 0) return true;
     constexpr int kMaxGrowthRounds = 2000;
     for (int round = 0; round < kMaxGrowthRounds; ++round) {
-        for (int s : seeds) RecolorRegionNow(s, random_.Draw(colours_));
+        for (int s : seeds) RecolorRegionNow(s, random_.Draw(colors_));
         BoardArray a = MakeArray();
         int sum = 0;
         for (int s : seeds) sum += CountRegion(geometry_, a, s);

@@ -55,11 +55,11 @@ class BoardModel {
     GameKind kind() const { return kind_; }
     const HexGeometry& geometry() const { return geometry_; }
     const BoardConfig& config() const { return config_; }
-    int colours() const { return colours_; }
-    int islandColour() const { return colours_; }
+    int colors() const { return colors_; }
+    int islandColor() const { return colors_; }
     const std::vector<CellState>& cells() const { return cells_; }
     bool HasCell(int i) const { return geometry_.InHexagon(i); }
-    int ColourAt(int i) const { return HasCell(i) ? cells_[i].colour : -1; }
+    int ColorAt(int i) const { return HasCell(i) ? cells_[i].colour : -1; }
     GamePhase phase() const { return phase_; }
     int moves() const { return moves_; }
     // A game in progress: a move was finished, or the board came back from a saved game.
@@ -78,7 +78,6 @@ class BoardModel {
 
     void SetListener(BoardListener* listener) { listener_ = listener; }
     void SetPictureFrames(const PictureFrames& frames) { frames_ = frames; }
-    const PictureFrames& pictureFrames() const { return frames_; }
 
     // The integer board array: colour per index, -1 where there is no cell.
     BoardArray MakeArray() const;
@@ -99,7 +98,7 @@ class BoardModel {
     // One 30 ms tick. clipsAtRest tells whether every cell clip is stopped (no hover preview runs).
     virtual void Tick(bool clipsAtRest = true);
     void MakeComputerMove();
-    ComputerChoice ChooseComputerColour();
+    ComputerChoice ChooseComputerColor();
 
     virtual void SaveState(KeyValueStore& doc) const;
     // Validates everything first; on a refusal the board is left as it was and false comes back.
@@ -144,7 +143,7 @@ class BoardModel {
     bool DrawSeeds(int count, double radius, std::vector<int>& seeds);
     // Grows the seed regions at the deal to the landmass target; false when the bound is hit.
     bool GrowSeedsAtDeal(const std::vector<int>& seeds, int target);
-    void FillPocketsNow(int colour);
+    void FillPocketsNow(int color);
     void Redeal();
 
     RandomSource& random_;
@@ -152,7 +151,7 @@ class BoardModel {
     BoardConfig config_;
     GameKind kind_;
     HexGeometry geometry_;
-    int colours_ = 0;
+    int colors_ = 0;
     std::vector<CellState> cells_;
     PictureFrames frames_;
     GamePhase phase_ = GamePhase::AwaitingMove;

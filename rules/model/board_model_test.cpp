@@ -37,10 +37,10 @@ TEST(BoardModel, CaptureThroughPlayColor) {
     board.SetComputer(1, false);
     EXPECT_EQ(board.PlayColor(2), kSoundMovePlayer0);
     for (int i : {0, 1, 2, 5, 6, 7, 10}) {
-        EXPECT_EQ(board.ColourAt(i), 2) << i;
+        EXPECT_EQ(board.ColorAt(i), 2) << i;
         EXPECT_TRUE(board.cells()[i].mark) << i;
     }
-    EXPECT_EQ(board.ColourAt(11), 5);
+    EXPECT_EQ(board.ColorAt(11), 5);
     RunMove(board);
     EXPECT_EQ(board.TerritorySize(0), 7);
     EXPECT_EQ(board.TerritorySize(1), 1);
@@ -53,7 +53,7 @@ TEST(BoardModel, CaptureThroughPlayColor) {
     saved.PlayColor(2);
     RunMove(saved);
     EXPECT_EQ(saved.TerritorySize(0), 4);
-    EXPECT_EQ(saved.ColourAt(0), 3);
+    EXPECT_EQ(saved.ColorAt(0), 3);
 }
 
 // After the move's floods exactly the new territory (with its captures) is marked, and once the flips are
@@ -104,7 +104,7 @@ TEST(BoardModel, PlayColorSoundsAndRefusal) {
     EXPECT_EQ(board.currentPlayer(), 0);
     // A colour touching no territory cell still recolours and passes the turn.
     board.PlayColor(3);
-    EXPECT_EQ(board.ColourAt(10), 3);
+    EXPECT_EQ(board.ColorAt(10), 3);
     RunMove(board);
     board.PlayColor(4);
     RunMove(board);
@@ -113,7 +113,7 @@ TEST(BoardModel, PlayColorSoundsAndRefusal) {
     EXPECT_EQ(board.currentPlayer(), 0);
     // Buttons play colour index mod C for whoever moves; clicks are refused on the computer's turn.
     EXPECT_TRUE(board.OnColorButton(6 + 5));
-    EXPECT_EQ(board.ColourAt(10), 5);
+    EXPECT_EQ(board.ColorAt(10), 5);
     EXPECT_FALSE(board.OnColorButton(2));  // animation running
     RunMove(board);
     board.SetComputer(1, true);
@@ -132,7 +132,7 @@ TEST(BoardModel, ClickPlaysTheCellColour) {
     double x = 0, y = 0;
     board.geometry().CellPosition(11, &x, &y);
     EXPECT_TRUE(board.OnBoardClick(static_cast<int>(x) + 10, static_cast<int>(y) + 11));
-    EXPECT_EQ(board.ColourAt(10), 5);
+    EXPECT_EQ(board.ColorAt(10), 5);
 }
 
 // W = 11, gw = 20: player 0 starts at 55; cells 56..60 absorb, 60 lies 100 px right of the start.

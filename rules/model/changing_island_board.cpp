@@ -34,7 +34,7 @@ void ChangingIslandBoard::Tick(bool clipsAtRest) {
 void ChangingIslandBoard::ChangeIslandColors() {
     movesSinceChange_ = 0;
     for (int s : seeds_) {
-        const int a = random_.Draw(colours_);
+        const int a = random_.Draw(colors_);
         if (!IsColorFree(cells_[s].colour) || !IsColorFree(a) || cells_[s].changing) continue;
         RecolorIsland(s, a);
     }

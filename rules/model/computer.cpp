@@ -5,6 +5,8 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "rules/model/flood.h"
+
 namespace rules {
 
 Thresholds Thresholds::For(int total) {
@@ -86,43 +88,35 @@ void ComputerPlayer::TakeApart(const BoardArray& a) {
     walk_.clear();
     regionColour_.clear();
     regionValue_.clear();
-    std::vector<int>& starts = adjacentStart_;  // first the start of each region's cells in walk_
-    starts.clear();
+    cellsStart_.clear();
     for (int i = 0; i < n; ++i) {
         if (label_[i] >= 0 || !g_->InHexagon(i)) continue;
         const int r = static_cast<int>(regionColour_.size()), v = a[i];
-        starts.push_back(static_cast<int>(walk_.size()));
+        cellsStart_.push_back(static_cast<int>(walk_.size()));
         label_[i] = r;
-        walk_.push_back(i);
-        int64_t value = 0;
-        for (size_t pos = starts.back(); pos < walk_.size(); ++pos) {
-            const int cell = walk_[pos];
-            value += (*weights_)[cell];
-            for (int nb : g_->Neighbours(cell)) {
-                if (nb >= 0 && label_[nb] < 0 && a[nb] == v) {
-                    label_[nb] = r;
-                    walk_.push_back(nb);
-                }
-            }
-        }
+        int64_t value = (*weights_)[i];
+        FloodOnto(*g_, walk_, i, [&](int nb) {
+            if (label_[nb] >= 0 || a[nb] != v) return false;
+            label_[nb] = r;
+            value += (*weights_)[nb];
+            return true;
+        });
         regionColour_.push_back(v);
         regionValue_.push_back(value);
     }
     const int regions = static_cast<int>(regionColour_.size());
-    starts.push_back(static_cast<int>(walk_.size()));
+    cellsStart_.push_back(static_cast<int>(walk_.size()));
     words_ = (regions + kWordBits - 1) / kWordBits;
     colourMask_.assign(static_cast<size_t>(colours_) * words_, 0);
     seenBy_.assign(regions, -1);
     adjacent_.clear();
-    // Rewrites starts in place: region r's cells begin at starts[r + 1] once r's neighbours are listed.
-    int cellsBegin = starts[0];
+    adjacentStart_.assign(regions + 1, 0);
     for (int r = 0; r < regions; ++r) {
-        const int cellsEnd = starts[r + 1];
-        starts[r] = static_cast<int>(adjacent_.size());
+        adjacentStart_[r] = static_cast<int>(adjacent_.size());
         const int v = regionColour_[r];
         if (v >= 0 && v < colours_)
             colourMask_[static_cast<size_t>(v) * words_ + r / kWordBits] |= uint64_t{1} << (r % kWordBits);
-        for (int pos = cellsBegin; pos < cellsEnd; ++pos) {
+        for (int pos = cellsStart_[r]; pos < cellsStart_[r + 1]; ++pos) {
             for (int nb : g_->Neighbours(walk_[pos])) {
                 if (nb < 0) continue;
                 const int q = label_[nb];
@@ -132,16 +126,15 @@ void ComputerPlayer::TakeApart(const BoardArray& a) {
                 adjacent_.push_back(q);
             }
         }
-        cellsBegin = cellsEnd;
     }
-    starts[regions] = static_cast<int>(adjacent_.size());
+    adjacentStart_[regions] = static_cast<int>(adjacent_.size());
 
     const int root = label_[ownCell_];
     Node& top = levels_[0];
     top.territory.assign(words_, 0);
     top.frontier.assign(words_, 0);
     SetBit(top.territory, root);
-    for (int k = starts[root]; k < starts[root + 1]; ++k) SetBit(top.frontier, adjacent_[k]);
+    for (int k = adjacentStart_[root]; k < adjacentStart_[root + 1]; ++k) SetBit(top.frontier, adjacent_[k]);
     top.value = regionValue_[root];
     for (int level = 1; level <= kMaxDepth; ++level) {
         levels_[level].territory.resize(words_);

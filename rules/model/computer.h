@@ -72,6 +72,10 @@ ComputerChoice ChooseFreeColour(const BoardArray& board, int colours, int ownCel
 class ComputerPlayer {
   public:
     static constexpr int kMaxDepth = 4;
+    ComputerPlayer() = default;
+    // The weights in use point into its own cache: neither copied nor moved.
+    ComputerPlayer(const ComputerPlayer&) = delete;
+    ComputerPlayer& operator=(const ComputerPlayer&) = delete;
     ComputerChoice Choose(const HexGeometry& g, const BoardArray& board, int colours, int player,
                           const Thresholds& t);
 
@@ -108,9 +112,10 @@ class ComputerPlayer {
     const std::vector<int>* weights_ = nullptr;  // per cell; the start cell counts 1
     std::vector<CachedWeights> weightCache_;
 
-    // The regions of the position: colour, summed weight, playable neighbours (start offsets into adjacent_).
+    // The regions of the position: their cells (region r's from walk_[cellsStart_[r]] up to the next
+    // region's), colour, summed weight and playable neighbours (from adjacent_[adjacentStart_[r]] likewise).
     int words_ = 0;
-    std::vector<int> label_, walk_, regionColour_, adjacentStart_, adjacent_, seenBy_;
+    std::vector<int> label_, walk_, cellsStart_, regionColour_, adjacentStart_, adjacent_, seenBy_;
     std::vector<int64_t> regionValue_;
     std::vector<Word> colourMask_;  // C bitsets of words_ words: the regions of each colour
     Node levels_[kMaxDepth + 1];

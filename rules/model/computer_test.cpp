@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <type_traits>
 
 #include "rules/model/board_config_testing.h"
 #include "rules/model/board_model.h"
@@ -14,6 +15,10 @@ namespace {
 
 using testing::ReferenceSearch;
 using testing::SmallConfig;
+
+// A copy would go on reading the weights of the original's cache.
+static_assert(!std::is_copy_constructible_v<ComputerPlayer> && !std::is_copy_assignable_v<ComputerPlayer>);
+static_assert(!std::is_move_constructible_v<ComputerPlayer> && !std::is_move_assignable_v<ComputerPlayer>);
 
 TEST(Computer, PhaseTable) {
     const Thresholds t = Thresholds::For(91);
@@ -188,12 +193,12 @@ TEST(Computer, TiesGoToTheLowestColour) {
     BoardModel board(SmallConfig(5, 5, 4), random);
     // The upper half in 2, the lower half its mirror in 3: both colours are worth the same.
     testing::SetColours(board, Field5({{2, 2, 2}, {2, 2, 2, 2}, {0, 1, 0, 1, 1}, {3, 3, 3, 3}, {3, 3, 3}}));
-    ComputerChoice even = board.ChooseComputerColour();
+    ComputerChoice even = board.ChooseComputerColor();
     EXPECT_EQ(even.values[2], even.values[3]);
     EXPECT_EQ(even.colour, 2);
     // One more colour-3 cell joined to the lower region, away from column 0, tips it.
     testing::SetColours(board, Field5({{2, 2, 2}, {2, 2, 2, 2}, {0, 1, 3, 1, 1}, {3, 3, 3, 3}, {3, 3, 3}}));
-    ComputerChoice tipped = board.ChooseComputerColour();
+    ComputerChoice tipped = board.ChooseComputerColor();
     EXPECT_GT(tipped.values[3], tipped.values[2]);
     EXPECT_EQ(tipped.colour, 3);
 }
@@ -202,13 +207,13 @@ TEST(Computer, NeverPlaysAHeldColourAndIsDeterministic) {
     for (int seed = 1; seed <= 20; ++seed) {
         LcgRandomSource random(seed);
         BoardModel board(SmallConfig(7, 7, 3), random);
-        const int held0 = board.ColourAt(board.geometry().ZoneCell(0));
-        const int held1 = board.ColourAt(board.geometry().ZoneCell(1));
-        ComputerChoice a = board.ChooseComputerColour();
+        const int held0 = board.ColorAt(board.geometry().ZoneCell(0));
+        const int held1 = board.ColorAt(board.geometry().ZoneCell(1));
+        ComputerChoice a = board.ChooseComputerColor();
         EXPECT_NE(a.colour, held0);
         EXPECT_NE(a.colour, held1);
         EXPECT_TRUE(board.IsColorFree(a.colour));
-        ComputerChoice b = board.ChooseComputerColour();
+        ComputerChoice b = board.ChooseComputerColor();
         EXPECT_EQ(a.colour, b.colour);
         EXPECT_EQ(a.values, b.values);
     }
@@ -219,7 +224,7 @@ TEST(Computer, TheOpponentIsAWall) {
     BoardModel board(SmallConfig(5, 5, 4), random);
     // Player 1 (at 14, colour 1) walls the big colour-3 region off; only crossing it would reach it.
     testing::SetColours(board, Field5({{1, 1, 1}, {1, 1, 1, 1}, {0, 1, 1, 1, 1}, {1, 1, 1, 1}, {2, 3, 3}}));
-    ComputerChoice c = board.ChooseComputerColour();
+    ComputerChoice c = board.ChooseComputerColor();
     // Playing 1 is not free; the walled region counts nothing, so each free colour is worth the start only.
     EXPECT_EQ(c.values[1], -1);
     EXPECT_EQ(c.values[2], c.values[3]);

@@ -35,7 +35,7 @@ bool FixedIslandBoard::TrySetUpIslands(double radiusFactor) {
         geometry_.gridWidth() * std::min(geometry_.width(), geometry_.height()) * radiusFactor;
     if (!DrawSeeds(config_.islands, radius, seeds_)) return false;
     if (!GrowSeedsAtDeal(seeds_, target)) return false;
-    const int island = islandColour();
+    const int island = islandColor();
     for (int s : seeds_) {
         RecolorRegionNow(s, island);
         SetCellColorNow(s, island);
@@ -56,7 +56,7 @@ bool FixedIslandBoard::TrySetUpIslands(double radiusFactor) {
 int FixedIslandBoard::CountPlayableCells() const {
     int n = 0;
     for (int i = 0; i < geometry_.size(); ++i)
-        if (geometry_.InHexagon(i) && cells_[i].colour != islandColour()) ++n;
+        if (geometry_.InHexagon(i) && cells_[i].colour != islandColor()) ++n;
     return n;
 }
 

@@ -26,7 +26,7 @@ struct MoveChecker : BoardListener {
         // Every non-territory group touches the opponent's territory: the capture pass finds nothing more.
         BoardArray a = board->MakeArray();
         if (board->kind() == GameKind::FixedIslands || board->kind() == GameKind::GrowingIslands)
-            a = WithWalls(a, board->islandColour());
+            a = WithWalls(a, board->islandColor());
         const int moverCell = g.ZoneCell(mover);
         const BoardArray marked = CapturePass(g, a, moverCell, g.ZoneCell(1 - mover), a[moverCell]);
         for (int v : marked)

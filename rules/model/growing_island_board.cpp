@@ -14,12 +14,12 @@ void GrowingIslandBoard::StepMoveAnimation(bool clipsAtRest) {
 }
 
 void GrowingIslandBoard::GrowIslands() {
-    const int island = islandColour();
+    const int island = islandColor();
     BoardArray r = MakeArray();
     const BoardArray o = r;
     movesSinceGrowth_ = 0;
     for (int s : seeds_) {
-        const int a = random_.Draw(colours_);
+        const int a = random_.Draw(colors_);
         if (IsColorFree(a) && r[s] == island) RecolorRegionInArray(geometry_, r, s, a);
     }
     // Only seeds that were island cells turn their region back to island: a seed whose cell is no longer an
@@ -36,7 +36,7 @@ void GrowingIslandBoard::GrowIslands() {
 
 void GrowingIslandBoard::FillCutOffPockets(int colour) {
     if (phase_ != GamePhase::AwaitingMove) return;
-    const BoardArray a = CutOffPass(geometry_, WithWalls(MakeArray(), islandColour()), geometry_.ZoneCell(0),
+    const BoardArray a = CutOffPass(geometry_, WithWalls(MakeArray(), islandColor()), geometry_.ZoneCell(0),
                                     geometry_.ZoneCell(1));
     for (int i = 0; i < geometry_.size(); ++i) {
         if (a[i] != kCaptured) continue;

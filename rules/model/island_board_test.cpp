@@ -52,10 +52,10 @@ TEST(FixedIslands, PocketsCutOffFromPlayerOneBecomeIslandsAtTheDeal) {
         DealOf(Field5({{3, 4, 2}, {2, 2, 2, 5}, {2, 5, 4, 3, 1}, {3, 4, 5, 3}, {4, 5, 4}})));
     FixedIslandBoard board(SmallConfig(5, 5), random);
     EXPECT_EQ(board.setupError(), "");
-    EXPECT_EQ(board.ColourAt(0), 6);
-    EXPECT_EQ(board.ColourAt(1), 6);
+    EXPECT_EQ(board.ColorAt(0), 6);
+    EXPECT_EQ(board.ColorAt(1), 6);
     EXPECT_EQ(board.cells()[0].picture, 13);
-    EXPECT_EQ(board.ColourAt(11), 5);
+    EXPECT_EQ(board.ColorAt(11), 5);
     EXPECT_EQ(board.playableTotal(), 17);
     EXPECT_EQ(board.thresholds().t5, static_cast<int>(17 * 0.4828));
     for (const CellState& c : board.cells()) EXPECT_FALSE(c.mark);
@@ -79,7 +79,7 @@ TEST(FixedIslands, SeedRegionsBecomeIslandsWithoutGrowth) {
         BoardModel plain(config, dealOnly);  // the same deal, no islands
         FixedIslandBoard board(config, random);
         ASSERT_EQ(board.setupError(), "");
-        if (board.ColourAt(board.geometry().ZoneCell(0)) != plain.ColourAt(board.geometry().ZoneCell(0)))
+        if (board.ColorAt(board.geometry().ZoneCell(0)) != plain.ColorAt(board.geometry().ZoneCell(0)))
             continue;  // dealt again
         ASSERT_EQ(board.seeds().size(), 2u);
         for (int s : board.seeds()) {
@@ -87,7 +87,7 @@ TEST(FixedIslands, SeedRegionsBecomeIslandsWithoutGrowth) {
             CountRegion(board.geometry(), a, s);
             for (int i = 0; i < board.geometry().size(); ++i)
                 if (a[i] == -1 && board.HasCell(i)) {
-                    EXPECT_EQ(board.ColourAt(i), 6) << seed << " " << i;
+                    EXPECT_EQ(board.ColorAt(i), 6) << seed << " " << i;
                 }
         }
         EXPECT_EQ(board.playableTotal(), board.CountPlayableCells());
@@ -101,8 +101,8 @@ TEST(FixedIslands, WalledGroupGoesToTheTerritoryThatAloneTouchesIt) {
     Load(board, Field5({{2, 2, 6}, {2, 2, 6, 4}, {0, 5, 6, 3, 1}, {2, 2, 6, 4}, {2, 2, 6}}), "[]", 1);
     board.SetComputer(1, false);
     board.PlayColor(2);  // touches none of {8, 13, 18}
-    for (int i : {8, 13, 18}) EXPECT_EQ(board.ColourAt(i), 2) << i;
-    for (int i : {2, 7, 12, 17, 22}) EXPECT_EQ(board.ColourAt(i), 6) << i;
+    for (int i : {8, 13, 18}) EXPECT_EQ(board.ColorAt(i), 2) << i;
+    for (int i : {2, 7, 12, 17, 22}) EXPECT_EQ(board.ColorAt(i), 6) << i;
     for (int t = 0; t < 100 && board.phase() != GamePhase::AwaitingMove; ++t) board.Tick();
     EXPECT_EQ(board.TerritorySize(1), 4);
     EXPECT_EQ(board.playableTotal(), 14);
@@ -141,7 +141,7 @@ TEST(FixedIslands, ImpossibleSectionsAreBoundedAndReported) {
             EXPECT_EQ(b->playableTotal(), b->geometry().CellCount()) << c.what << " " << seed;
             for (int i = 0; i < b->geometry().size(); ++i)
                 if (b->HasCell(i)) {
-                    EXPECT_LT(b->ColourAt(i), b->islandColour()) << c.what << " " << i;
+                    EXPECT_LT(b->ColorAt(i), b->islandColor()) << c.what << " " << i;
                 }
         }
     }
@@ -171,7 +171,7 @@ TEST(FixedIslands, GrowthAtTheDealStopsOnceTheTargetIsReached) {
         EXPECT_EQ(random.draws(), 21) << c.what;
         for (int i = 0; i < 25; ++i) {
             if (!board.HasCell(i)) continue;
-            EXPECT_EQ(board.ColourAt(i) == 6, i == 11 || i == 12 || i == 13) << c.what << " " << i;
+            EXPECT_EQ(board.ColorAt(i) == 6, i == 11 || i == 12 || i == 13) << c.what << " " << i;
         }
         EXPECT_EQ(board.playableTotal(), 16) << c.what;
     }
@@ -210,7 +210,7 @@ TEST(IslandSeeds, LieNearTheCentreOnAFreeColour) {
                     farthest = std::max(farthest, d);
                     // Nothing changes at the deal of changing islands: the seed's dealt colour is free.
                     if (c.kind == GameKind::ChangingIslands) {
-                        EXPECT_TRUE(board->IsColorFree(board->ColourAt(s)))
+                        EXPECT_TRUE(board->IsColorFree(board->ColorAt(s)))
                             << level << " " << seed << " " << s;
                     }
                 }
@@ -289,7 +289,7 @@ TEST(GrowingIslands, GrowthStepRules) {
     board.GrowIslands();
     EXPECT_EQ(random.draws(), 2);
     for (int i : {6, 7, 13, 16}) {
-        EXPECT_EQ(board.ColourAt(i), 6) << i;
+        EXPECT_EQ(board.ColorAt(i), 6) << i;
         EXPECT_TRUE(board.cells()[i].mark) << i;
     }
     EXPECT_EQ(board.playableTotal(), 14);
@@ -326,7 +326,7 @@ TEST(GrowingIslands, GrowthTakesOnlyAFreeColour) {
         for (int i = 0; i < 25; ++i) {
             if (!board.HasCell(i)) continue;
             const bool island = std::find(c.islands.begin(), c.islands.end(), i) != c.islands.end();
-            EXPECT_EQ(board.ColourAt(i), island ? 6 : field[i]) << c.what << " " << i;
+            EXPECT_EQ(board.ColorAt(i), island ? 6 : field[i]) << c.what << " " << i;
         }
         EXPECT_EQ(board.TerritorySize(0), 1) << c.what;
     }
@@ -340,7 +340,7 @@ TEST(GrowingIslands, CutOffGroupsBecomeIslandsAndMayEndTheGame) {
     Load(board, Field5({{0, 0, 0}, {0, 6, 6, 1}, {0, 3, 6, 3, 1}, {3, 3, 3, 3}, {4, 4, 4}}), "[12]");
     random.Reset({3});
     board.GrowIslands();
-    EXPECT_EQ(board.ColourAt(21), 6);  // touches neither territory any more
+    EXPECT_EQ(board.ColorAt(21), 6);  // touches neither territory any more
     for (int t = 0; t < 40 && board.phase() != GamePhase::AwaitingMove; ++t) board.Tick();
     EXPECT_TRUE(board.IsGameOver());
 }
@@ -368,7 +368,7 @@ TEST(ChangingIslands, ChangeRules) {
     board.Tick();  // the change starts at the start of the tick, before anything else
     EXPECT_EQ(random.draws(), 2);
     EXPECT_EQ(board.phase(), GamePhase::IslandStep);
-    for (int i : {12, 6, 7, 13}) EXPECT_EQ(board.ColourAt(i), 3) << i;
+    for (int i : {12, 6, 7, 13}) EXPECT_EQ(board.ColorAt(i), 3) << i;
     EXPECT_EQ(board.cells()[12].pendingPicture, 3);  // plain look
     for (int t = 0; t < 20 && board.phase() != GamePhase::AwaitingMove; ++t) board.Tick();
     EXPECT_EQ(board.phase(), GamePhase::AwaitingMove);
@@ -383,7 +383,7 @@ TEST(ChangingIslands, ChangeRules) {
     random.Reset({2, 4});
     board.ChangeIslandColors();
     EXPECT_EQ(random.draws(), 2);
-    for (int i : {12, 6, 7, 13}) EXPECT_EQ(board.ColourAt(i), 2) << i;
+    for (int i : {12, 6, 7, 13}) EXPECT_EQ(board.ColorAt(i), 2) << i;
 }
 
 }  // namespace

@@ -3,7 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/fluid/midi_length.h"
+#include "platform/midi_file.h"
+#include "platform/song_length.h"
 
 namespace {
 

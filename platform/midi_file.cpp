@@ -1,7 +1,5 @@
-// The song length reader of the timed sequencer.
-#include "platform/fluid/midi_length.h"
+#include "platform/midi_file.h"
 
-#include <algorithm>
 #include <map>
 
 namespace audio {
@@ -48,28 +46,19 @@ class Reader {
     size_t pos_ = 0;
 };
 
-struct Header {
-    uint32_t format = 0, tracks = 0, division = 0;
-};
+}  // namespace
 
-enum class Walk { Done, NoMidi, BadChunk, BadEvent };
-
-// Reads the header, then every event of the declared count of "MTrk" chunks: on(tick, status,
-// reader) after each whole event (status 0xFF for meta events, whose type was read; the reader stands after
-// the event). A broken event ends its track (BadEvent is remembered) and the walk goes on with the next
-// chunk; a chunk past the end stops it.
-template <class OnEvent>
-Walk WalkSong(const std::vector<uint8_t>& data, Header& h, OnEvent&& on) {
+MidiWalk WalkMidiFile(const std::vector<uint8_t>& data, MidiHeader& h, const MidiEventSink& on) {
     Reader r(data.data(), data.size());
     uint32_t magic, len;
     if (!r.Be(4, magic) || magic != 0x4D546864 || !r.Be(4, len) || len < 6 || !r.Be(2, h.format) ||
         !r.Be(2, h.tracks) || !r.Be(2, h.division) || !r.Skip(len - 6) || h.division == 0)
-        return Walk::NoMidi;
-    Walk result = Walk::Done;
+        return MidiWalk::NoMidi;
+    MidiWalk result = MidiWalk::Done;
     // Chunks of other kinds are skipped, as the player does; they do not count as tracks.
     for (uint32_t t = 0; t < h.tracks;) {
         uint32_t id, size;
-        if (!r.Be(4, id) || !r.Be(4, size) || size > data.size() - r.Pos()) return Walk::BadChunk;
+        if (!r.Be(4, id) || !r.Be(4, size) || size > data.size() - r.Pos()) return MidiWalk::BadChunk;
         Reader tr(r.At(), size);
         r.Skip(size);
         if (id != 0x4D54726B) continue;
@@ -109,66 +98,31 @@ Walk WalkSong(const std::vector<uint8_t>& data, Header& h, OnEvent&& on) {
             }
             if (ok) ok = on(tick, status, type, nullptr, 0);
         }
-        if (!ok) result = Walk::BadEvent;
+        if (!ok) result = MidiWalk::BadEvent;
     }
     return result;
 }
-
-}  // namespace
-
-double SongSeconds(const std::vector<uint8_t>& data) {
-    std::map<uint64_t, uint32_t> tempos{{0, 500000}};
-    uint64_t endTick = 0;
-    Header h;
-    const Walk w =
-        WalkSong(data, h, [&](uint64_t tick, uint32_t status, uint32_t type, const uint8_t* p, uint32_t n) {
-            if (status == 0xFF && type == 0x51 && n == 3) {
-                const uint32_t us = uint32_t{p[0]} << 16 | uint32_t{p[1]} << 8 | p[2];
-                if (us) tempos[tick] = us;
-            }
-            endTick = std::max(endTick, tick);
-            return true;
-        });
-    if (w == Walk::NoMidi) return -1;
-    const uint32_t division = h.division;
-    if (division & 0x8000) {
-        const int fps = -static_cast<int8_t>(division >> 8), sub = division & 0xFF;
-        return fps > 0 && sub > 0 ? static_cast<double>(endTick) / (fps * sub) : 0;
-    }
-    double seconds = 0;
-    uint64_t at = 0;
-    uint32_t tempo = 500000;
-    for (const auto& [tick, us] : tempos) {
-        if (tick >= endTick) break;
-        seconds += static_cast<double>(tick - at) * tempo / 1e6 / division;
-        at = tick, tempo = us;
-    }
-    return seconds + static_cast<double>(endTick - at) * tempo / 1e6 / division;
-}
-
-}  // namespace audio
-
-namespace audio {
 
 bool CheckMidiFile(const std::vector<uint8_t>& data, std::string* why) {
     auto fail = [&](const char* reason) {
         if (why) *why = reason;
         return false;
     };
-    Header h;
+    MidiHeader h;
     uint32_t events = 0;
     std::map<uint64_t, uint32_t> perTick;  // tracks play together: their events of one tick start at once
     bool tooMany = false;
-    const Walk w = WalkSong(data, h, [&](uint64_t tick, uint32_t, uint32_t, const uint8_t*, uint32_t) {
-        tooMany = ++events > kMaxMidiEvents || ++perTick[tick] > kMaxMidiEventsAtOneTick;
-        return !tooMany;
-    });
-    if (w == Walk::NoMidi) return fail("no MIDI header");
+    const MidiWalk w =
+        WalkMidiFile(data, h, [&](uint64_t tick, uint32_t, uint32_t, const uint8_t*, uint32_t) {
+            tooMany = ++events > kMaxMidiEvents || ++perTick[tick] > kMaxMidiEventsAtOneTick;
+            return !tooMany;
+        });
+    if (w == MidiWalk::NoMidi) return fail("no MIDI header");
     if (h.format > 2 || h.tracks == 0) return fail("no tracks in the header");
     if (h.division & 0x8000) return fail("time code timing");
     if (tooMany) return fail("too many events");
-    if (w == Walk::BadChunk) return fail("a chunk past the end of the file");
-    if (w == Walk::BadEvent) return fail("a broken event");
+    if (w == MidiWalk::BadChunk) return fail("a chunk past the end of the file");
+    if (w == MidiWalk::BadEvent) return fail("a broken event");
     if (events == 0) return fail("no events");
     return true;
 }

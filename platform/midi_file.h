@@ -1,0 +1,36 @@
+#pragma once
+// Standard MIDI files as both sequencers take them: the check before a song is given to a player, and the
+// walk over the file's events that the check and the song length reader share.
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace audio {
+
+// Standard MIDI files bigger than this are refused rather than read whole.
+inline constexpr std::uintmax_t kMaxMidiBytes = 16u << 20;
+
+// More events than any song of the game holds by far. The synthesizer's player keeps each in memory and
+// starts every event of one tick in a single render call: past these it takes seconds of the audio thread.
+inline constexpr uint32_t kMaxMidiEvents = 1u << 16;
+inline constexpr uint32_t kMaxMidiEventsAtOneTick = 2048;
+
+// Whether the player can be given the file: a header of format 0..2 with tracks and metrical timing, every
+// chunk inside the file, at least one track, every track's events whole, and no more events than above.
+// False with the reason otherwise.
+bool CheckMidiFile(const std::vector<uint8_t>& data, std::string* why = nullptr);
+
+struct MidiHeader {
+    uint32_t format = 0, tracks = 0, division = 0;
+};
+enum class MidiWalk { Done, NoMidi, BadChunk, BadEvent };
+// on(tick, status, meta type, meta data, meta size) after each whole event; false stops its track.
+using MidiEventSink = std::function<bool(uint64_t, uint32_t, uint32_t, const uint8_t*, uint32_t)>;
+
+// Reads the header, then every event of the declared count of "MTrk" chunks, handing each to on (status
+// 0xFF for meta events, with their type and data; the others without). A broken event ends its track
+// (BadEvent is remembered) and the walk goes on with the next chunk; a chunk past the end stops it.
+MidiWalk WalkMidiFile(const std::vector<uint8_t>& data, MidiHeader& h, const MidiEventSink& on);
+
+}  // namespace audio

@@ -1,0 +1,41 @@
+// The song length reader of the timed sequencer.
+#include "platform/song_length.h"
+
+#include <algorithm>
+#include <map>
+
+#include "platform/midi_file.h"
+
+namespace audio {
+
+double SongSeconds(const std::vector<uint8_t>& data) {
+    std::map<uint64_t, uint32_t> tempos{{0, 500000}};
+    uint64_t endTick = 0;
+    MidiHeader h;
+    const MidiWalk w = WalkMidiFile(
+        data, h, [&](uint64_t tick, uint32_t status, uint32_t type, const uint8_t* p, uint32_t n) {
+            if (status == 0xFF && type == 0x51 && n == 3) {
+                const uint32_t us = uint32_t{p[0]} << 16 | uint32_t{p[1]} << 8 | p[2];
+                if (us) tempos[tick] = us;
+            }
+            endTick = std::max(endTick, tick);
+            return true;
+        });
+    if (w == MidiWalk::NoMidi) return -1;
+    const uint32_t division = h.division;
+    if (division & 0x8000) {
+        const int fps = -static_cast<int8_t>(division >> 8), sub = division & 0xFF;
+        return fps > 0 && sub > 0 ? static_cast<double>(endTick) / (fps * sub) : 0;
+    }
+    double seconds = 0;
+    uint64_t at = 0;
+    uint32_t tempo = 500000;
+    for (const auto& [tick, us] : tempos) {
+        if (tick >= endTick) break;
+        seconds += static_cast<double>(tick - at) * tempo / 1e6 / division;
+        at = tick, tempo = us;
+    }
+    return seconds + static_cast<double>(endTick - at) * tempo / 1e6 / division;
+}
+
+}  // namespace audio
