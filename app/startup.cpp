@@ -1,5 +1,6 @@
 // The main window's start-up and shutdown: every screen is built once here and freed once at the end.
 #include "app/dialog_openers.h"
+#include "app/dialogs/intro_wnd.h"
 #include "app/game/battle_field.h"
 #include "app/game/dialog_show.h"
 #include "app/game/dialogs_setup.h"
@@ -62,8 +63,14 @@ bool OMainWindow::OnCreate() {
     }
     ConnectDialogs();
     LoadSoundEffects();
-    // Without an intro the game screen takes the window at once.
-    if (!gIntroWnd) gGame->Show(&gActiveScreen.current);
+    // Without an intro the game screen takes the window at once, at its own size.
+    if (!gIntroWnd) {
+        int sw = 0, sh = 0;
+        GetScreenSize(sw, sh);
+        SetPosition((sw - AIntroWnd::kGameWidth) / 2, (sh - AIntroWnd::kGameHeight) / 2,
+                    AIntroWnd::kGameWidth, AIntroWnd::kGameHeight);
+        gGame->Show(&gActiveScreen.current);
+    }
     return true;
 }
 
