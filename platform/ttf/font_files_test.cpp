@@ -1,10 +1,18 @@
 #include "platform/ttf/font_files.h"
 
+#include <fontconfig/fontconfig.h>
 #include <gtest/gtest.h>
 
 #include <string>
 
 namespace {
+
+// Fontconfig keeps its configuration until it is finished, as the game's text service does at exit.
+class FontconfigEnvironment : public ::testing::Environment {
+  public:
+    void TearDown() override { FcFini(); }
+};
+const auto* const kFontconfig = ::testing::AddGlobalTestEnvironment(new FontconfigEnvironment);
 
 // The table must name the very file fontconfig picks on a system with the Liberation faces (scripts/setup.sh
 // installs them), so that text looks the same whichever finds it.
