@@ -28,8 +28,9 @@ int GameMain(int showCommand) {
     gMainWindow.SetFrameInterval(30);
     // A script that starts the game must be able to tell that it never ran.
     int code = kNoWindowExitCode;
-    if (gMainWindow.Create("Glimmerhold", "OMainWindow", platform::kScreenWidth, platform::kScreenHeight,
-                           showCommand)) {
+    // Made at the intro's size, which it shows first: the intro then needs no resize of the window, nor a
+    // framebuffer at the game's size before its first frame.
+    if (gMainWindow.Create("Glimmerhold", "OMainWindow", kIntroSize, kIntroSize, showCommand)) {
         gMainWindow.ShowAndUpdate();
         code = gMainWindow.Run();
     }

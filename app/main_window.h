@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "app/dialogs/intro_wnd.h"
 #include "engine/window/window.h"
 
 class ASoundSystem;
@@ -41,7 +42,6 @@ extern OMainWindow gMainWindow;
 void ApplyMusicFocusRule(bool foreground, bool musicEnabled, ASoundSystem& audio);
 
 // Where the window first stands, centred on the desktop at the intro's size.
-inline constexpr int kIntroSize = 400;
 inline int IntroWindowOrigin(int screenExtent) {
     return (screenExtent - kIntroSize) / 2;
 }

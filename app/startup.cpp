@@ -7,6 +7,7 @@
 #include "app/dialog_openers.h"
 #include "app/dialogs/dialog_game.h"
 #include "app/dialogs/dialog_show.h"
+#include "app/dialogs/intro_wnd.h"
 #include "app/game/battle_field.h"
 #include "app/game/dialogs_setup.h"
 #include "app/main_window.h"
@@ -89,8 +90,14 @@ bool OMainWindow::OnCreate() {
     }
     ConnectDialogs(*gGame, gIntroWnd);
     LoadSoundEffects();
-    // Without an intro the game screen takes the window at once.
-    if (!gIntroWnd) gGame->Show(&gActiveScreen.current);
+    // Without an intro the game screen takes the window at once, at its own size.
+    if (!gIntroWnd) {
+        int sw = 0, sh = 0;
+        GetScreenSize(sw, sh);
+        SetPosition((sw - platform::kScreenWidth) / 2, (sh - platform::kScreenHeight) / 2,
+                    platform::kScreenWidth, platform::kScreenHeight);
+        gGame->Show(&gActiveScreen.current);
+    }
     return true;
 }
 

@@ -1,5 +1,6 @@
 #include "platform/file_read.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace platform {
@@ -13,17 +14,21 @@ bool ReadRegularFile(const std::filesystem::path& path, size_t maxBytes, std::ve
     if (!f) return false;
     std::vector<uint8_t> bytes;
     // The size is only a hint: the file may change while it is read, so the reads themselves are bounded.
+    size_t hint = 0;
     if (std::fseek(f.get(), 0, SEEK_END) == 0) {
         const long end = std::ftell(f.get());
         if (end > 0 && static_cast<unsigned long>(end) > maxBytes) return false;
-        if (end > 0) bytes.reserve(static_cast<size_t>(end));
+        if (end > 0) hint = static_cast<size_t>(end);
+        if (hint > 0) bytes.reserve(hint + 1);
     }
     if (std::fseek(f.get(), 0, SEEK_SET) != 0) return false;
     while (true) {
         const size_t old = bytes.size();
         // One byte past the limit tells a file that holds more.
         const size_t room = maxBytes - old;
-        const size_t want = room < kReadChunk ? room + 1 : kReadChunk;
+        size_t want = room < kReadChunk ? room + 1 : kReadChunk;
+        // Up to the size the file gave and one byte past it, so that the buffer never grows for nothing.
+        if (hint > 0 && old <= hint) want = std::min(want, hint + 1 - old);
         bytes.resize(old + want);
         const size_t got = std::fread(bytes.data() + old, 1, want, f.get());
         bytes.resize(old + got);

@@ -3,10 +3,13 @@
 # frame and the CPU used by then, beside a bare SDL2 program that opens an 800x600 window and presents one
 # frame (tests/bare_sdl.c) started in the same run; then the game screen's first frame when the intro is
 # clicked away at once, and resident memory after start-up.
-# Usage: tests/measure_startup.sh GAME [DATA_DIR] [RUNS]. PIN (default 7) is the core both run on.
+# Usage: tests/measure_startup.sh GAME [DATA_DIR] [RUNS]. PIN (default 7) is the core both run on; XPIN,
+# when set, the cores the X server (and this script) run on. BEFORE, when set, is another build of the game
+# measured in the same runs under the label "before".
 set -euo pipefail
 here=$(dirname "$(readlink -f "$0")")
 game=$(readlink -f "$1")
+before=$(if [ -n "${BEFORE:-}" ]; then readlink -f "$BEFORE"; fi)
 data=$(readlink -f "${2:-.}")
 bin=$(mktemp -d)
 trap 'rm -rf "$bin"' EXIT
@@ -14,10 +17,12 @@ trap 'rm -rf "$bin"' EXIT
 cc -O2 -o "$bin/bare_sdl" "$here/bare_sdl.c" $(sdl2-config --cflags --libs)
 mkdir "$bin/run"
 for f in clp wav music vrel.cfg help.dat; do ln -s "$data/$f" "$bin/run/$f"; done
-export GAME="$game" BARE="$bin/bare_sdl" OUT="$bin/samples" RUNS="${3:-3}" PIN="${PIN:-7}"
+export GAME="$game" BEFORE_GAME="$before" BARE="$bin/bare_sdl" OUT="$bin/samples" RUNS="${3:-3}" PIN="${PIN:-7}"
 export GLIMMERHOLD_NO_DIALOGS=1 GLIMMERHOLD_FRAME_LOG=1 SDL_AUDIODRIVER=dummy
 cd "$bin/run"
-xvfb-run -a -s "-screen 0 1024x768x24" bash -euo pipefail -c '
+xpin=()
+if [ -n "${XPIN:-}" ]; then xpin=(taskset -c "$XPIN"); fi
+"${xpin[@]}" xvfb-run -a -s "-screen 0 1024x768x24" bash -euo pipefail -c '
   cpu_ms() { local s=0; for t in /proc/$1/task/*/schedstat; do s=$((s + $(cut -d" " -f1 "$t" 2>/dev/null || echo 0))); done; echo $((s / 1000000)); }
   # Starts a program and notes ms to its first frame and its CPU ms by then under its label; the pid stays
   # in $pid and its log in $log.
@@ -35,22 +40,25 @@ xvfb-run -a -s "-screen 0 1024x768x24" bash -euo pipefail -c '
     kill $pid; wait $pid 2>/dev/null || true
     rm -f "$log"
     sleep 0.5
-    start game intro_frame_ms "$GAME"
-    xdotool mousemove 512 384 click 1 >/dev/null 2>&1 || true
-    for _ in $(seq 500); do [ "$(grep -c "^frame" "$log")" -ge 2 ] && break; sleep 0.01; done
-    sleep 3
-    awk "/VmRSS/ { printf \"game resident_MB %.1f\n\", \$2 / 1024 }" /proc/$pid/status >>"$OUT"
-    kill $pid; wait $pid 2>/dev/null || true
-    awk "/^frame/ { t[++n] = \$4 } END { if (n >= 2) print \"game game_screen_after_intro_ms\", t[2] - t[1] }" "$log" >>"$OUT"
-    rm -f "$log"
-    sleep 0.5
+    for which in game ${BEFORE_GAME:+before}; do
+      if [ "$which" = game ]; then prog=$GAME; else prog=$BEFORE_GAME; fi
+      start $which intro_frame_ms "$prog"
+      xdotool mousemove 512 384 click 1 >/dev/null 2>&1 || true
+      for _ in $(seq 500); do [ "$(grep -c "^frame" "$log")" -ge 2 ] && break; sleep 0.01; done
+      sleep 3
+      awk -v l=$which "/VmRSS/ { printf \"%s resident_MB %.1f\n\", l, \$2 / 1024 }" /proc/$pid/status >>"$OUT"
+      kill $pid; wait $pid 2>/dev/null || true
+      awk -v l=$which "/^frame/ { t[++n] = \$4 } END { if (n >= 2) print l, \"game_screen_after_intro_ms\", t[2] - t[1] }" "$log" >>"$OUT"
+      rm -f "$log"
+      sleep 0.5
+    done
   done
 '
 sort -k1,1 -k2,2 -k3,3g "$bin/samples" | awk '
-  function flush() { if (n) printf "%-5s %-32s %s\n", k1, k2, n % 2 ? v[(n + 1) / 2] : (v[n / 2] + v[n / 2 + 1]) / 2; n = 0 }
+  function flush() { if (n) printf "%-6s %-32s %s\n", k1, k2, n % 2 ? v[(n + 1) / 2] : (v[n / 2] + v[n / 2 + 1]) / 2; n = 0 }
   $1 != k1 || $2 != k2 { flush(); k1 = $1; k2 = $2 }
   { v[++n] = $3 }
   END { flush() }' | tee "$bin/medians"
-awk '$2 == "first_frame_ms" { b = $3 } $2 == "intro_frame_ms" { g = $3 }
-     END { if (b > 0) printf "intro frame / bare first frame: %.2f\n", g / b }' "$bin/medians"
-echo "(medians of ${3:-3} runs, both on core ${PIN:-7}; the game's intro frame against the bare program's first frame)"
+awk '$2 == "first_frame_ms" { b = $3 } $2 == "intro_frame_ms" { g[$1] = $3 }
+     END { if (b > 0) for (l in g) printf "%s intro frame / bare first frame: %.2f\n", l, g[l] / b }' "$bin/medians" | sort
+echo "(medians of ${3:-3} runs, all on core ${PIN:-7}${XPIN:+, the X server on $XPIN}; the game's intro frame against the bare program's first frame)"

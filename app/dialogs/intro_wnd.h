@@ -8,6 +8,9 @@
 
 class AScrollText;
 
+// The intro's screen and window are this square.
+inline constexpr int kIntroSize = 400;
+
 class AIntroWnd : public OEngine {
   public:
     static constexpr uint32_t kShowMs = 7000;

@@ -32,7 +32,7 @@ std::unique_ptr<OEngine> Build(OWindow* window) {
 }  // namespace
 
 std::unique_ptr<OEngine> CreateIntroScreen(OWindow* window) {
-    auto intro = std::make_unique<AIntroWnd>(window, 0, 0, 400, 400);
+    auto intro = std::make_unique<AIntroWnd>(window, 0, 0, kIntroSize, kIntroSize);
     intro->backgroundColor = AIntroWnd::kBackgroundColor;
     return intro;
 }

@@ -238,13 +238,15 @@ class SdlWindow final : public Window {
         }
         int wx = 0, wy = 0;
         SDL_GetWindowPosition(win_, &wx, &wy);
-        if (wx != x || wy != y) {
+        const bool moves = wx != x || wy != y;
+        if (moves) {
             // Motion already reported was relative to the old place: take it in before the move.
             SDL_PumpEvents();
             SDL_Event ev;
             while (SDL_PeepEvents(&ev, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) Translate(ev);
         }
-        SDL_SetWindowPosition(win_, x, y);
+        // A window not shown yet stands where it was made; a move there would only wait on the server.
+        if (moves || !(SDL_GetWindowFlags(win_) & SDL_WINDOW_HIDDEN)) SDL_SetWindowPosition(win_, x, y);
         SDL_ShowWindow(win_);
         MarkDirty();
     }
