@@ -377,13 +377,13 @@ class SdlWindow final : public Window {
         lastSurface_ = surface, lastW_ = surface->w, lastH_ = surface->h;
         const Box d = dirty_;
         dirty_ = Box{};
-        LogFirstFrame();
         if (surface->w == width_ && surface->h == height_) {
             if (!CopyTo(surface, d)) return false;
             SDL_Rect r{d.x0, d.y0, d.x1 - d.x0, d.y1 - d.y0};
-            if (presenter_.Put(win_, surface, r)) return false;
-            SDL_UpdateWindowSurfaceRects(win_, &r, 1);
-            return true;
+            const bool put = presenter_.Put(win_, surface, r);
+            if (!put) SDL_UpdateWindowSurfaceRects(win_, &r, 1);
+            LogFirstFrame();
+            return !put;
         }
         // Scaled: convert into a stage of our size, then stretch it, keeping the aspect ratio.
         if (!stage_ || stage_->format->format != surface->format->format) {
@@ -398,6 +398,7 @@ class SdlWindow final : public Window {
         SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
         SDL_BlitScaled(stage_, nullptr, surface, const_cast<SDL_Rect*>(&dst));
         SDL_UpdateWindowSurface(win_);
+        LogFirstFrame();
         return true;
     }
 
@@ -509,7 +510,7 @@ class SdlWindow final : public Window {
     }
 
     // With GLIMMERHOLD_FRAME_LOG set, the wall-clock time of the first frame at each new window size goes to
-    // stderr: start-up is measured against it.
+    // stderr once its pixels are sent, as the bare program logs its own: start-up is measured against it.
     void LogFirstFrame() {
         static const bool enabled = std::getenv("GLIMMERHOLD_FRAME_LOG") != nullptr;
         if (!enabled || (loggedW_ == width_ && loggedH_ == height_)) return;
