@@ -5,9 +5,11 @@
 #include <algorithm>
 #include <set>
 
+#include "engine/random/main_random.h"
 #include "engine/screen/screen_testing.h"
 #include "engine/sound/sound.h"
 #include "platform/audio_testing.h"
+#include "platform/headless/headless.h"
 #include "platform/headless/headless_audio.h"
 #include "rules/board/honey_comb_testing.h"
 #include "rules/board/honey_comb_variants.h"
@@ -183,6 +185,26 @@ TEST_F(BoardScreenTest, ConstructionLaysOutCellsButtonsMarkerAndCounters) {
     board.reset();
     EXPECT_TRUE(screen->Clips().empty());
     EXPECT_TRUE(screen->Controls().empty());
+}
+
+TEST_F(BoardScreenTest, ABoardOfTheMainSequenceDealsFromTheClocksMillisecondWhateverWasDrawnBefore) {
+    // The draws stand for a save's filler bytes between start-up and the deal.
+    auto deal = [&](int drawsBefore) {
+        board.reset();
+        SeedMainRandom(7);
+        for (int i = 0; i < drawsBefore; ++i) MainRandom().Next();
+        headless::SetSystemTime(123'456);
+        const std::string section = rules::SectionName(GameKind::Plain, 0);
+        boardtest::PutSection(config, section, rules::testing::SmallConfig(9, 9));
+        board = MakeHoneyComb(0, screen.get(), sets.LevelCells(0), sets.Misc(), sets.Buttons(), &config,
+                              section, false, false, nullptr);
+        std::vector<int> colours;
+        for (const rules::CellState& c : board->model()->cells()) colours.push_back(c.colour);
+        return colours;
+    };
+    const std::vector<int> plain = deal(0);
+    EXPECT_EQ(deal(7), plain);
+    EXPECT_EQ(deal(1), plain);
 }
 
 TEST_F(BoardScreenTest, RefusedSectionsReportAConfigurationErrorAndDoNothing) {
