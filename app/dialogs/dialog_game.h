@@ -42,7 +42,5 @@ class ADialogGame {
 
 extern ADialogGame* gDialogGame;
 
-// Table id text of a game kind and level: kind * 100 + level.
-std::string TableIdOf(int gameKind, int level);
 // 1 to 12 for the four kinds and three levels.
 int GameNumberOf(int gameKind, int level);

@@ -5,6 +5,7 @@
 #include "app/app_globals.h"
 #include "app/dialogs/dialog_pictures.h"
 #include "app/dialogs/dialog_show.h"
+#include "app/scores_table.h"
 #include "engine/controls/clip_edit.h"
 #include "platform/keys.h"
 #include "toolkit/clip_num.h"
@@ -50,7 +51,7 @@ bool AGameOverWnd::EarnsPlace(const ADialogGame& game, const std::vector<TScoreR
     if (state.Score <= 0 || game.ComputerPlays(0) == game.ComputerPlays(1)) return false;
     // A table with free places takes any positive score; otherwise the score must reach its 11th record.
     // (Taking the lowest record of any table when this one has free places could refuse a score.)
-    const std::string id = TableIdOf(state.GameKind, state.Level);
+    const std::string id = TScoresTable::TableIdOf(state.GameKind, state.Level);
     int count = 0;
     for (const TScoreRecord& r : bestFirst) {
         if (r.TableId != id) continue;
@@ -65,7 +66,7 @@ std::string AGameOverWnd::RecordLine(const std::tm& date, const std::string& fie
     if (name.empty()) name = "Anonymous";
     char head[64], tail[64];
     std::snprintf(head, sizeof head, "%d-%d-%d", date.tm_mday, date.tm_mon + 1, date.tm_year);
-    std::snprintf(tail, sizeof tail, "%d\t%7d", gameKind * 100 + level, score);
+    std::snprintf(tail, sizeof tail, "%s\t%7d", TScoresTable::TableIdOf(gameKind, level).c_str(), score);
     return std::string(head) + "\t" + name + "\t" + tail;
 }
 

@@ -6,6 +6,7 @@
 #include "app/dialogs/dialog_pictures.h"
 #include "app/dialogs/dialog_show.h"
 #include "app/dialogs/results_payload.h"
+#include "app/scores_table.h"
 #include "engine/window/window.h"
 #include "toolkit/palette.h"
 #include "toolkit/scroll_text.h"
@@ -18,7 +19,7 @@ bool IsFiller(const TScoreRecord& r) {
 
 // The table of the game screen's kind and level.
 std::string CurrentTableId(const ADialogGame& game) {
-    return TableIdOf(game.State().GameKind, game.State().Level);
+    return TScoresTable::TableIdOf(game.State().GameKind, game.State().Level);
 }
 
 }  // namespace

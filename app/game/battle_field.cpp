@@ -43,7 +43,7 @@ std::string GameKindName(int kind, int level) {
 
 BattleField::BattleField(OWindow* window, int x, int y, int width, int height)
     : AGameWnd(window, x, y, width, height) {
-    for (int subset = 1; subset <= kLevelCount; ++subset)
+    for (int subset = 1; subset <= rules::kLevelCount; ++subset)
         for (int n = 1; n <= rules::kCellPictures; ++n)
             cellPictures_.push_back(LoadPicture("clp/set01/subset%d/%03d.clp", subset, n));
     for (int n = 1; n <= 2; ++n) miscPictures_.push_back(LoadPicture("clp/set02/%03d.clp", n));
@@ -67,15 +67,15 @@ BattleField::~BattleField() {
 }
 
 std::vector<OClip*> BattleField::LevelCellPictures(int level) const {
-    level = std::clamp(level, 0, kLevelCount - 1);
+    level = std::clamp(level, 0, rules::kLevelCount - 1);
     return Pointers(cellPictures_, static_cast<size_t>(level) * rules::kCellPictures, rules::kCellPictures);
 }
 
 void BattleField::CreateBoard() {
     board_.reset();
     // The document may hold any number; a rules object must exist at all times.
-    const int kind = std::clamp(GameKind, 0, kGameKindCount - 1);
-    const int level = std::clamp(Level, 0, kLevelCount - 1);
+    const int kind = std::clamp(GameKind, 0, rules::kGameKindCount - 1);
+    const int level = std::clamp(Level, 0, rules::kLevelCount - 1);
     board_ = MakeHoneyComb(kind, this, LevelCellPictures(level), Pointers(miscPictures_, 0, 2),
                            Pointers(buttonPictures_, 0, rules::kButtonPictures), &config_,
                            GameKindName(kind, level), Player1Computer, Player2Computer);

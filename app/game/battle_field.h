@@ -13,8 +13,6 @@ class CHoneyComb;
 class OClip;
 
 // Kinds: 0 honeycomb, 1 honeycombex, 2 honeycombdx, 3 honeycombfx. Levels: 0 novice, 1 expert, 2 master.
-inline constexpr int kGameKindCount = 4;
-inline constexpr int kLevelCount = 3;
 
 // The configuration section of a kind and level, e.g. "honeycomb_novice"; out-of-range values take the
 // last name ("honeycombfx", "master").

@@ -33,7 +33,7 @@ constexpr int kDefaultGames = 200;
 // A demonstration game takes a few hundred ticks; one that passes this is stuck.
 constexpr int kMaxTicksPerGame = 20000;
 constexpr long kMaxGrowthBytes = 2L << 20;
-constexpr int kKinds = kGameKindCount * kLevelCount;
+constexpr int kKinds = rules::kGameKindCount * rules::kLevelCount;
 
 int SoakGames() {
     const char* v = std::getenv("GH_SOAK_GAMES");
@@ -53,8 +53,8 @@ class GameSoak : public GameFlow {
   protected:
     // Game i is played at kind i % 4 and level (i / 4) % 3, so every twelve games cover them all.
     static void PlanGame(int i) {
-        gGame->GameKind = i % kGameKindCount;
-        gGame->Level = (i / kGameKindCount) % kLevelCount;
+        gGame->GameKind = i % rules::kGameKindCount;
+        gGame->Level = (i / rules::kGameKindCount) % rules::kLevelCount;
     }
 };
 
@@ -75,7 +75,8 @@ TEST_F(GameSoak, DemonstrationGamesOverEveryKindAndLevel) {
     const auto t0 = std::chrono::steady_clock::now();
     while (finished < games) {
         // The kind the current board was dealt with.
-        const int kind = finished % kGameKindCount, level = (finished / kGameKindCount) % kLevelCount;
+        const int kind = finished % rules::kGameKindCount,
+                  level = (finished / rules::kGameKindCount) % rules::kLevelCount;
         ASSERT_EQ(static_cast<int>(gGame->Board()->model()->kind()), kind) << "game " << finished;
         ASSERT_TRUE(gGame->Board()->ConfigError().empty()) << gGame->Board()->ConfigError();
         Tick();
@@ -89,7 +90,7 @@ TEST_F(GameSoak, DemonstrationGamesOverEveryKindAndLevel) {
             dealt = gGame->BoardsDealt();
             // A board must leave something to play (the next check of its kind would also catch it).
             ASSERT_FALSE(gGame->Board()->IsGameOver()) << "game " << finished + 1 << " is over when dealt";
-            ++played[kind * kLevelCount + level];
+            ++played[kind * rules::kLevelCount + level];
             ++finished;
             totalTicks += ticks;
             ticks = 0;
@@ -109,7 +110,8 @@ TEST_F(GameSoak, DemonstrationGamesOverEveryKindAndLevel) {
 
     if (games >= kKinds) {
         for (int i = 0; i < kKinds; ++i)
-            EXPECT_GT(played[i], 0) << "kind " << i / kLevelCount << " level " << i % kLevelCount;
+            EXPECT_GT(played[i], 0) << "kind " << i / rules::kLevelCount << " level "
+                                    << i % rules::kLevelCount;
     }
     std::printf(
         "soak: %d games in %.1f s, %.1f games/s, %.0f ticks a game; resident growth after %d games: "

@@ -13,7 +13,7 @@
 // A file that is missing or damaged leaves its picture empty, silently: whatever clones it shows nothing.
 class BoardPictureSets {
   public:
-    static constexpr int kLevels = 3;
+    static constexpr int kLevels = rules::kLevelCount;
     static constexpr int kMisc = 2;
 
     void Load(const std::filesystem::path& folder);

@@ -4,6 +4,8 @@
 namespace rules {
 
 enum class GameKind { Plain = 0, FixedIslands = 1, GrowingIslands = 2, ChangingIslands = 3 };
+inline constexpr int kGameKindCount = 4;
+inline constexpr int kLevelCount = 3;  // novice, expert, master
 
 // Key suffixes of a board section in the configuration document; the key is the section name followed by one.
 namespace config_keys {
@@ -22,8 +24,9 @@ inline constexpr const char* kSkips = ".skips";        // kinds 2, 3
 }  // namespace config_keys
 
 // Section names are one of these, "_", and one of the level names.
-inline constexpr const char* kSectionKinds[4] = {"honeycomb", "honeycombex", "honeycombdx", "honeycombfx"};
-inline constexpr const char* kSectionLevels[3] = {"novice", "expert", "master"};
+inline constexpr const char* kSectionKinds[kGameKindCount] = {"honeycomb", "honeycombex", "honeycombdx",
+                                                              "honeycombfx"};
+inline constexpr const char* kSectionLevels[kLevelCount] = {"novice", "expert", "master"};
 std::string SectionName(GameKind kind, int level);
 
 // Screen layout the board has to keep clear of (inside platform::kScreenWidth x kScreenHeight).

@@ -25,7 +25,7 @@ struct LevelGeometry {
     }
 };
 
-inline constexpr LevelGeometry kLevels[3] = {
+inline constexpr LevelGeometry kLevels[rules::kLevelCount] = {
     {"novice", 11, 44, 38, 44, 50, 2, 10, 2, 6, 4, 2, 4},
     {"expert", 15, 34, 29, 34, 39, 3, 12, 3, 8, 3, 3, 3},
     {"master", 19, 28, 24, 28, 32, 4, 14, 4, 10, 2, 4, 2},
