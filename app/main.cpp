@@ -1,6 +1,7 @@
 // The program's entry: the main window as the game sets it up, then the loop. Exit code 0 after a normal
 // close, 1 when the window cannot be made (after its message), 255 from FatalExit.
 #include "app/dialogs/results_payload.h"
+#include "app/game/battle_field.h"
 #include "app/main_window.h"
 #include "engine/sound/music.h"
 #include "engine/sound/sound_system.h"
@@ -9,7 +10,7 @@
 #include "platform/screen_size.h"
 #include "toolkit/shared_assets.h"
 
-const char* const kDataFolderMarker = "vrel.cfg";
+const char* const kDataFolderMarker = kConfigFile;
 
 namespace {
 constexpr int kNoWindowExitCode = 1;

@@ -50,7 +50,7 @@ BattleField::BattleField(OWindow* window, int x, int y, int width, int height)
     for (int n = 1; n <= rules::kButtonPictures; ++n)
         buttonPictures_.push_back(LoadPicture("clp/set03/%03d.clp", n));
     std::string text;
-    if (!LoadEncryptedFile("vrel.cfg", text, kConfigDocumentKey))
+    if (!LoadEncryptedFile(kConfigFile, text, kConfigDocumentKey))
         FatalExit("Error loading confiruration.\n Please reinstall.");
     // Only now: started in a folder without the game's data, the game leaves nothing behind there.
     ReadAndRewriteSettings();

@@ -9,6 +9,9 @@
 #include "app/game/game_wnd.h"
 #include "engine/document/config.h"
 
+// The configuration document; a folder without it holds no game data.
+inline constexpr const char* kConfigFile = "vrel.cfg";
+
 class CHoneyComb;
 class OClip;
 
