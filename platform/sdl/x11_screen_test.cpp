@@ -109,6 +109,9 @@ TEST_F(X11Screen, AFlushSendsARequestMadeSinceTheLast) {
     ASSERT_NE(own, nullptr);
     ASSERT_NE(other, nullptr);
     const ::Window w = XCreateSimpleWindow(own, DefaultRootWindow(own), 0, 0, 10, 10, 0, 0, 0);
+    // The window must exist at the server before the other connection asks about it: the server orders
+    // requests per connection only.
+    XSync(own, False);
     platform::sdl::FlushRequests(own);
     // Nothing asked since: no effect, and no harm.
     platform::sdl::FlushRequests(own);
