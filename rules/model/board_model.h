@@ -166,6 +166,11 @@ class BoardModel {
     Thresholds thresholds_;
     std::string setupError_;
     ComputerPlayer computerPlayer_;
+    // The last end check and the colours and total it was made on: the screen asks on every tick, and a
+    // waiting board changes neither.
+    mutable std::vector<int> overColours_;
+    mutable int overTotal_ = -1;
+    mutable bool overResult_ = false;
 
     friend struct testing::BoardAccess;
 };

@@ -212,6 +212,31 @@ TEST(BoardModel, WaitFlagHoldsTheWaveWhilePreviewsRun) {
     EXPECT_EQ(board->cells()[56].elapsed, 60);
 }
 
+// The end check is remembered between ticks: each change of a colour or of the playable total must still
+// reach it, whichever way the verdict goes.
+TEST(BoardModel, EndCheckSeesEveryChangeSinceTheLast) {
+    LcgRandomSource random(5);
+    BoardModel board(SmallConfig(5, 5, 3), random);
+    const auto over = Field5({{0, 0, 1}, {0, 0, 1, 1}, {0, 0, 1, 1, 1}, {0, 1, 1, 1}, {1, 1, 1}});
+    auto open = over;
+    open[12] = 2;
+    testing::SetColours(board, over);
+    EXPECT_TRUE(board.IsGameOver());
+    EXPECT_TRUE(board.IsGameOver());
+    testing::BoardAccess::Colour(board, 12) = 2;
+    EXPECT_FALSE(board.IsGameOver());
+    EXPECT_FALSE(board.IsGameOver());
+    testing::BoardAccess::Colour(board, 12) = 1;
+    EXPECT_TRUE(board.IsGameOver());
+    // A larger total with the same colours: no longer over.
+    testing::BoardAccess::PlayableTotal(board) += 1;
+    EXPECT_FALSE(board.IsGameOver());
+    testing::BoardAccess::PlayableTotal(board) -= 1;
+    EXPECT_TRUE(board.IsGameOver());
+    testing::SetColours(board, open);
+    EXPECT_FALSE(board.IsGameOver());
+}
+
 TEST(BoardModel, PreviewShowsAbsorbedCellsOnly) {
     LcgRandomSource random(4);
     BoardModel board(SmallConfig(5, 5), random);

@@ -22,6 +22,9 @@ struct BoardAccess {
         board.RecountPlayable(true);
         board.ShowTerritories();
     }
+    // One cell's colour, changed in place as a step of the rules would.
+    static int& Colour(BoardModel& board, int i) { return board.cells_[static_cast<size_t>(i)].colour; }
+    static int& PlayableTotal(BoardModel& board) { return board.playableTotal_; }
 };
 
 inline void SetColours(BoardModel& board, const std::vector<int>& colours, int player = 0) {
