@@ -82,11 +82,11 @@ void BoardModel::RecountPlayable(bool thresholdsToo) {
 bool BoardModel::IsGameOver() const {
     if (phase_ != GamePhase::AwaitingMove) return false;
     // The verdict depends on the colours and the total only (the geometry is fixed at the deal).
-    bool same = overTotal_ == playableTotal_ && overColours_.size() == cells_.size();
-    for (size_t i = 0; same && i < cells_.size(); ++i) same = overColours_[i] == cells_[i].colour;
+    bool same = overTotal_ == playableTotal_ && overColors_.size() == cells_.size();
+    for (size_t i = 0; same && i < cells_.size(); ++i) same = overColors_[i] == cells_[i].colour;
     if (same) return overResult_;
-    overColours_.resize(cells_.size());
-    for (size_t i = 0; i < cells_.size(); ++i) overColours_[i] = cells_[i].colour;
+    overColors_.resize(cells_.size());
+    for (size_t i = 0; i < cells_.size(); ++i) overColors_[i] = cells_[i].colour;
     overTotal_ = playableTotal_;
     BoardArray a = MakeArray();
     int sum = 0;
