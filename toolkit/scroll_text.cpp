@@ -35,7 +35,7 @@ void EraseFront(std::string& s, size_t n) {
 // The memory a loaded picture keeps: its section's rows (a clip's first frame keeps the whole section) and
 // its mask.
 int64_t HeldBytes(const OBitmap& b) {
-    const OBitmapData& d = *b.data;
+    const OBitmapData& d = *b.Data();
     const int64_t rows = d.section ? int64_t{d.section->height} + 1 : 0;
     return rows * b.Stride() + (d.mask ? int64_t{b.Width()} * b.Height() : 0);
 }

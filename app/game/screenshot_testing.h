@@ -111,7 +111,7 @@ inline Share PaintedShare(const OEngine& screen, const OClip& clip) {
     const bool keyed = b->colorKey != -1;
     for (int y = 0; y < b->Height(); ++y)
         for (int x = 0; x < b->Width(); ++x) {
-            if (b->data->mask ? b->MaskRow(y)[x] + b->drawMode != 0 : b->drawMode != 0) continue;
+            if (b->Data()->mask ? b->MaskRow(y)[x] + b->drawMode != 0 : b->drawMode != 0) continue;
             const uint32_t want = b->PixelAt(x, y);
             if (keyed && want == static_cast<uint32_t>(b->colorKey)) continue;
             const int sx = left + x, sy = top + y;

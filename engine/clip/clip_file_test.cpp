@@ -99,7 +99,7 @@ TEST_F(ClipFileTest, EveryRecordKindRoundTrips) {
     EXPECT_EQ(masked.colorKey, 0x00FF00);
     EXPECT_EQ(masked.frameAction, kFrameGoto);
     EXPECT_EQ(masked.frameArg2, 1);
-    ASSERT_TRUE(masked.data->mask);
+    ASSERT_TRUE(masked.Data()->mask);
     EXPECT_EQ(masked.MaskRow(0)[1], 255);
     EXPECT_EQ(masked.MaskRow(1)[0], 1);
 
@@ -113,13 +113,13 @@ TEST_F(ClipFileTest, EveryRecordKindRoundTrips) {
     EXPECT_EQ(jpegMask.MaskRow(1)[1], 6);
     EXPECT_EQ(jpegMask.frameArg1, 5);
     // Bitmap 0 named a second time: a sharing copy.
-    EXPECT_EQ(a1.frames[2]->data, raw.data);
-    EXPECT_EQ(raw.data.use_count() - 1, 1);
+    EXPECT_EQ(a1.frames[2]->Data(), raw.Data());
+    EXPECT_EQ(raw.Data().use_count() - 1, 1);
     EXPECT_EQ(a1.frames[2]->frameAction, kFrameGotoStop);
 
     // Packed side by side in one section.
-    EXPECT_EQ(raw.data->section, masked.data->section);
-    EXPECT_EQ(masked.data->sectionColumn, 2);
+    EXPECT_EQ(raw.Data()->section, masked.Data()->section);
+    EXPECT_EQ(masked.Data()->sectionColumn, 2);
 }
 
 TEST_F(ClipFileTest, AnimationCountShapesTheClip) {
@@ -149,8 +149,8 @@ TEST_F(ClipFileTest, AnimationCountShapesTheClip) {
     ASSERT_TRUE(Load(c, two.Bytes()));
     ASSERT_EQ(c.animations.size(), 2u);
     EXPECT_EQ(c.Current(), c.animations[1]->frames[0].get());
-    EXPECT_EQ(c.animations[0]->frames[0]->data.use_count() - 1, 1);
-    EXPECT_EQ(c.animations[0]->frames[0]->data->section.use_count(), 2);
+    EXPECT_EQ(c.animations[0]->frames[0]->Data().use_count() - 1, 1);
+    EXPECT_EQ(c.animations[0]->frames[0]->Data()->section.use_count(), 2);
 }
 
 TEST_F(ClipFileTest, ColourKeyRule) {
@@ -425,7 +425,7 @@ TEST_F(ClipFileTest, JpegNeedsTheCodecAndMayChangeSize) {
     EXPECT_EQ(c.frames[1]->Width(), 5);
     EXPECT_EQ(c.frames[1]->PixelAt(4, 2), 0x010101u);
     EXPECT_EQ(c.frames[0]->PixelAt(1, 1), 0x0A0B0Cu);
-    EXPECT_NE(c.frames[0]->data->section, c.frames[1]->data->section);
+    EXPECT_NE(c.frames[0]->Data()->section, c.frames[1]->Data()->section);
 
     SetClipJpegCodec({});
     EXPECT_FALSE(Load(c, w.Bytes()));

@@ -239,14 +239,14 @@ TEST(Clip, CloneSharesPixelsAndRecurses) {
     src.frames[0]->drawOffsetX = 5;
     {
         OClip a(src), b(src);
-        EXPECT_EQ(src.frames[0]->data.use_count() - 1, 2);
-        EXPECT_EQ(a.frames[0]->data, src.frames[0]->data);
+        EXPECT_EQ(src.frames[0]->Data().use_count() - 1, 2);
+        EXPECT_EQ(a.frames[0]->Data(), src.frames[0]->Data());
         EXPECT_EQ(a.frames[0]->drawOffsetX, 5);
         EXPECT_EQ(a.frames[1]->frameAction, kFrameGoto);
         EXPECT_EQ(a.frames[1]->frameArg2, 2);
         EXPECT_EQ(a.Current(), a.frames[0].get());
     }
-    EXPECT_EQ(src.frames[0]->data.use_count() - 1, 0);
+    EXPECT_EQ(src.frames[0]->Data().use_count() - 1, 0);
 
     OClip anims;
     AddAnimations(anims, {2, 1});
@@ -256,7 +256,7 @@ TEST(Clip, CloneSharesPixelsAndRecurses) {
     EXPECT_EQ(copy.animations[0]->parent, &copy);
     EXPECT_EQ(copy.Current(), copy.animations[0]->frames[0].get());
     EXPECT_EQ(copy.frameCount, 2);
-    EXPECT_EQ(anims.animations[1]->frames[0]->data.use_count() - 1, 1);
+    EXPECT_EQ(anims.animations[1]->frames[0]->Data().use_count() - 1, 1);
 
     // A clip cannot clone itself empty, nor take a source holding both kinds.
     copy.CloneFrom(&copy);

@@ -24,8 +24,14 @@ OBitmap::OBitmap(const OBitmap& other) {
 
 OBitmap::~OBitmap() = default;
 
+void OBitmap::SetData(std::shared_ptr<OBitmapData> d) {
+    data_ = std::move(d);
+    width_ = data_->width;
+    height_ = data_->height;
+}
+
 void OBitmap::Reset() {
-    data = std::make_shared<OBitmapData>();
+    SetData(std::make_shared<OBitmapData>());
     drawOffsetX = drawOffsetY = 0;
     frameAction = frameArg1 = frameArg2 = 0;
     fillColor = 0xFFFFFF;
@@ -34,15 +40,13 @@ void OBitmap::Reset() {
 }
 
 bool OBitmap::Create(int w, int h, int64_t fill, std::shared_ptr<DibSection> section) {
-    data = std::make_shared<OBitmapData>();
-    data->width = std::max(w, 0);
-    data->height = std::max(h, 0);
+    SetData(std::make_shared<OBitmapData>(std::max(w, 0), std::max(h, 0)));
     if (!section) {
         section = std::make_shared<DibSection>();
         section->CreateFor(*this);
     }
     if (!section->Attach(*this)) return false;
-    data->section = std::move(section);
+    data_->section = std::move(section);
     if (!HasPixels()) return false;
     if (fill != -1) fillColor = static_cast<uint32_t>(fill) & 0xFFFFFF;
     Fill();
@@ -52,7 +56,7 @@ bool OBitmap::Create(int w, int h, int64_t fill, std::shared_ptr<DibSection> sec
 bool OBitmap::ShareFrom(const OBitmap* other) {
     if (!other) return false;
     if (other == this) return true;
-    data = other->data;
+    SetData(other->data_);
     drawMode = other->drawMode;
     colorKey = other->colorKey;
     drawOffsetX = other->drawOffsetX;
@@ -63,13 +67,13 @@ bool OBitmap::ShareFrom(const OBitmap* other) {
 uint8_t* OBitmap::AllocAlphaMask() {
     if (!HasPixels()) return nullptr;
     const size_t n = static_cast<size_t>(Width()) * static_cast<size_t>(Height());
-    data->mask.reset(new (std::nothrow) uint8_t[n ? n : 1]());
-    return data->mask.get();
+    data_->mask.reset(new (std::nothrow) uint8_t[n ? n : 1]());
+    return data_->mask.get();
 }
 
 uint8_t* OBitmap::GetPixels() const {
     if (!HasPixels()) return nullptr;
-    return data->section->bits + static_cast<ptrdiff_t>(data->sectionColumn) * 3;
+    return data_->section->bits + static_cast<ptrdiff_t>(data_->sectionColumn) * 3;
 }
 
 uint32_t OBitmap::PixelAt(int x, int y) const {
@@ -131,7 +135,7 @@ void OBitmap::Draw(const OBitmap* src, int x, int y, const ORect* rect) {
     const int64_t dt = std::max<int64_t>(int64_t{st} + y, 0), db = std::min<int64_t>(int64_t{sb} + y, h - 1);
     if (dl > dr || dt > db) return;
 
-    const uint8_t* mask = src->data->mask.get();
+    const uint8_t* mask = src->data_->mask.get();
     const uint32_t key = static_cast<uint32_t>(src->colorKey);
     const int mode = src->drawMode;
     const int cols = static_cast<int>(dr - dl + 1);
@@ -180,7 +184,7 @@ platform::FontDesc FontFromStyle(const TTextStyle& s) {
 
 bool OBitmap::DrawText(const char* text, int x, int y) {
     if (!text || !HasPixels()) return false;
-    const DibSection& sec = *data->section;
+    const DibSection& sec = *data_->section;
     platform::TextTarget t;
     t.bits = sec.bits;
     t.stride = sec.stride;
@@ -188,7 +192,7 @@ bool OBitmap::DrawText(const char* text, int x, int y) {
     t.rows = sec.height + 1;
     t.viewHeight = sec.height;
     return platform::DrawText(FontFromStyle(gTextStyle), gTextStyle.color, gTextStyle.background, text, t,
-                              x + data->sectionColumn, y);
+                              x + data_->sectionColumn, y);
 }
 
 bool OBitmap::MeasureText(const char* text, int* width, int* height) const {

@@ -5,20 +5,23 @@
 #include "engine/graphics/dib_section.h"
 #include "engine/graphics/rect.h"
 
-// The pixel record that cloned bitmaps share (OBitmap::data).
+// The pixel record that cloned bitmaps share (OBitmap::Data()).
 struct OBitmapData {
-    OBitmapData() = default;
+    OBitmapData(int w = 0, int h = 0) : width(w), height(h) {}
     OBitmapData(const OBitmapData&) = delete;
     OBitmapData& operator=(const OBitmapData&) = delete;
 
     std::unique_ptr<uint8_t[]> mask;  // width x height, same row order as the pixels; 0 opaque, 255 clear
-    int width = 0, height = 0;
+    // Fixed for the record's life: each bitmap keeps a copy beside its offsets for the redraw's checks.
+    const int width, height;
     int sectionColumn = 0;
     std::shared_ptr<DibSection> section;  // shared with the other bitmaps placed in it
 };
 
 // A 24-bit picture in a DibSection. Pixel (x, y) lives at GetPixels() + (h - 1 - y) * stride + x * 3, in the
-// order blue, green, red.
+// order blue, green, red. What a screen's tick reads of each clip's current picture (the offsets, the size,
+// the frame script) sits together at the front, the size a copy of the shared record's, so that the tick
+// does not also reach into that record.
 class OBitmap {
   public:
     OBitmap();
@@ -36,16 +39,16 @@ class OBitmap {
     // Allocates a cleared (opaque) mask of width x height bytes.
     uint8_t* AllocAlphaMask();
 
-    int Width() const { return data->width; }
-    int Height() const { return data->height; }
-    bool HasPixels() const { return data->section && data->section->bits; }
-    int Stride() const { return data->section ? data->section->stride : 0; }
+    int Width() const { return width_; }
+    int Height() const { return height_; }
+    bool HasPixels() const { return data_->section && data_->section->bits; }
+    int Stride() const { return data_->section ? data_->section->stride : 0; }
     // First byte of memory row 0 of this bitmap's columns; null without pixel memory.
     uint8_t* GetPixels() const;
     // Image row y (0 = top).
     uint8_t* Row(int y) const { return GetPixels() + static_cast<ptrdiff_t>(Height() - 1 - y) * Stride(); }
     uint8_t* MaskRow(int y) const {
-        return data->mask.get() + static_cast<ptrdiff_t>(Height() - 1 - y) * Width();
+        return data_->mask.get() + static_cast<ptrdiff_t>(Height() - 1 - y) * Width();
     }
     // The 0xRRGGBB colour at (x, y); 0 outside the image.
     uint32_t PixelAt(int x, int y) const;
@@ -59,10 +62,21 @@ class OBitmap {
     bool DrawText(const char* text, int x, int y);
     bool MeasureText(const char* text, int* width, int* height) const;
 
+    // Shared by the clones; replaced only by Reset, Create and ShareFrom, which keep the size copy in step.
+    const std::shared_ptr<OBitmapData>& Data() const { return data_; }
+
     int drawOffsetX = 0, drawOffsetY = 0;
-    uint32_t fillColor = 0xFFFFFF;
-    int drawMode = 0;                   // 0 opaque; 1..255 the destination's weight out of 256
-    std::shared_ptr<OBitmapData> data;  // shared by the clones
+
+  private:
+    void SetData(std::shared_ptr<OBitmapData> d);
+    int width_ = 0, height_ = 0;
+
+  public:
     int frameAction = 0, frameArg1 = 0, frameArg2 = 0;
     int32_t colorKey = -1;
+    uint32_t fillColor = 0xFFFFFF;
+    int drawMode = 0;  // 0 opaque; 1..255 the destination's weight out of 256
+
+  private:
+    std::shared_ptr<OBitmapData> data_;
 };

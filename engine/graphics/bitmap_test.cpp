@@ -26,11 +26,11 @@ TEST(DibSection, StrideAndSpareRow) {
     EXPECT_EQ(DibSection::StrideFor(5), 16);
     OBitmap b(5, 7);
     ASSERT_TRUE(b.HasPixels());
-    EXPECT_EQ(b.data->section->stride, 16);
-    EXPECT_EQ(b.data->section->height, 7);
+    EXPECT_EQ(b.Data()->section->stride, 16);
+    EXPECT_EQ(b.Data()->section->height, 7);
     // Image row 0 is the last memory row before the spare row; row h-1 is memory row 0.
-    EXPECT_EQ(b.Row(6), b.data->section->bits);
-    EXPECT_EQ(b.Row(0), b.data->section->bits + 6 * 16);
+    EXPECT_EQ(b.Row(6), b.Data()->section->bits);
+    EXPECT_EQ(b.Row(0), b.Data()->section->bits + 6 * 16);
 }
 
 TEST(DibSection, PacksBitmapsLeftToRightAndLivesWhileUsed) {
@@ -39,8 +39,8 @@ TEST(DibSection, PacksBitmapsLeftToRightAndLivesWhileUsed) {
     auto a = std::make_unique<OBitmap>(10, 8, section);
     auto b = std::make_unique<OBitmap>(20, 4, section);
     const std::weak_ptr<DibSection> users = std::exchange(section, nullptr);
-    EXPECT_EQ(a->data->sectionColumn, 0);
-    EXPECT_EQ(b->data->sectionColumn, 10);
+    EXPECT_EQ(a->Data()->sectionColumn, 0);
+    EXPECT_EQ(b->Data()->sectionColumn, 10);
     EXPECT_EQ(users.lock()->nextFreeX, 30);
     EXPECT_EQ(users.use_count(), 2);
     a.reset();
@@ -90,8 +90,8 @@ TEST(OBitmap, ClonesSharePixelsThroughTheOwnerCount) {
     a->fillColor = 0xABCDEF;
     a->frameAction = 2;
     auto clone = std::make_unique<OBitmap>(*a);
-    EXPECT_EQ(a->data, clone->data);
-    EXPECT_EQ(a->data.use_count() - 1, 1);
+    EXPECT_EQ(a->Data(), clone->Data());
+    EXPECT_EQ(a->Data().use_count() - 1, 1);
     EXPECT_EQ(clone->drawMode, 7);
     EXPECT_EQ(clone->colorKey, 0x123456);
     EXPECT_EQ(clone->drawOffsetX, 3);
@@ -100,7 +100,7 @@ TEST(OBitmap, ClonesSharePixelsThroughTheOwnerCount) {
     Set(*a, 1, 1, 0x00FF00);
     EXPECT_EQ(clone->PixelAt(1, 1), 0x00FF00u);
     clone.reset();
-    EXPECT_EQ(a->data.use_count() - 1, 0);
+    EXPECT_EQ(a->Data().use_count() - 1, 0);
     EXPECT_EQ(a->PixelAt(1, 1), 0x00FF00u);
     // The last owner may go first too.
     auto b = std::make_unique<OBitmap>(*a);

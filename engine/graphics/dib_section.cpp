@@ -33,7 +33,7 @@ bool DibSection::CreateFor(const OBitmap& bitmap) {
 }
 
 bool DibSection::Attach(OBitmap& bitmap) {
-    OBitmapData& d = *bitmap.data;
+    OBitmapData& d = *bitmap.Data();
     if (d.width < 0 || d.height > height || d.width > width - nextFreeX) return false;
     d.sectionColumn = nextFreeX;
     nextFreeX += d.width;

@@ -164,7 +164,7 @@ TEST(JpegLoad, SameSizeOverwritesInPlaceInsideASharedSection) {
     }
     const Bytes jpeg = RedOverBlue();
     ASSERT_TRUE(LoadJpegMemory(middle, jpeg.data(), jpeg.size()));
-    EXPECT_EQ(middle.data->section, section);
+    EXPECT_EQ(middle.Data()->section, section);
     ExpectRedOverBlue(middle);
     for (const OBitmap* b : {&left, &right})
         for (int y = 0; y < 30; ++y)
@@ -182,7 +182,7 @@ TEST(JpegLoad, OtherSizeGetsASectionOfItsOwn) {
     neighbour.Fill();
     const Bytes jpeg = RedOverBlue();
     ASSERT_TRUE(LoadJpegMemory(small, jpeg.data(), jpeg.size()));
-    EXPECT_NE(small.data->section, section);
+    EXPECT_NE(small.Data()->section, section);
     ExpectRedOverBlue(small);
     for (int y = 0; y < 10; ++y)
         for (int x = 0; x < 10; ++x) ASSERT_EQ(neighbour.PixelAt(x, y), 0xABCDEFu);

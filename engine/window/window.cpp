@@ -228,7 +228,7 @@ void OWindow::GetClipboardText(char* buffer, int n) const {
 
 void OWindow::BlitBitmap(const OBitmap* bitmap, int x, int y, const ORect* rect) {
     if (!bitmap || !bitmap->HasPixels() || !native_ || quitPosted_) return;
-    const DibSection& sec = *bitmap->data->section;
+    const DibSection& sec = *bitmap->Data()->section;
     int left = 0, top = 0, w = bitmap->Width(), h = bitmap->Height();
     if (rect) {
         // A reversed rectangle means the same area as its normal form.
@@ -239,7 +239,7 @@ void OWindow::BlitBitmap(const OBitmap* bitmap, int x, int y, const ORect* rect)
     }
     platform::PixelView view{sec.bits, sec.stride, sec.height + 1, sec.width};
     // Image row `top` is view row top + 1, i.e. memory row (section height - top - 1).
-    native_->Blit(view, bitmap->data->sectionColumn + left, sec.height - (top + 1), w, h, x + left, y + top);
+    native_->Blit(view, bitmap->Data()->sectionColumn + left, sec.height - (top + 1), w, h, x + left, y + top);
 }
 
 bool OWindow::EnterFullScreen() {
