@@ -9,4 +9,9 @@ namespace platform::sdl {
 // handler that was there before.
 void InstallLateWindowErrorFilter();
 
+// Makes a lost X connection (the server ended or went away) end the process at once with status 1 and a line
+// on standard error that says so, without the teardown that would talk to the dead connection. SDL leaves
+// this handler alone from start-up to its end.
+void InstallLostDisplayExit();
+
 }  // namespace platform::sdl

@@ -4,7 +4,11 @@
 
 #include <X11/Xlib.h>
 #include <X11/Xproto.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
+#include <cstdlib>
+#include <string>
 #include <vector>
 
 namespace {
@@ -38,6 +42,27 @@ TEST(X11ErrorFilter, DropsOnlyASendToAGoneWindow) {
     ASSERT_EQ(passedOn.size(), 1u);
     EXPECT_EQ(passedOn[0], X_MapWindow);
     XCloseDisplay(d);
+}
+
+// The connection lost under a running program: it ends with status 1 and says so, and nothing registered
+// to run at exit runs (there SDL would talk to the dead connection and hang).
+TEST(X11LostDisplay, EndsAtOnceWithStatusOne) {
+    Display* probe = XOpenDisplay(nullptr);
+    if (!probe) GTEST_SKIP() << "no X display";
+    const std::string name = DisplayString(probe);
+    XCloseDisplay(probe);
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            std::atexit([] { _exit(2); });
+            platform::sdl::InstallLostDisplayExit();
+            Display* d = XOpenDisplay(nullptr);
+            if (!d) _exit(3);
+            shutdown(ConnectionNumber(d), SHUT_RDWR);
+            XSync(d, False);
+            _exit(4);
+        },
+        testing::ExitedWithCode(1), "^Error: lost the connection to the display " + name + "\n$");
 }
 
 }  // namespace
