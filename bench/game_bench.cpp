@@ -58,67 +58,88 @@ class RunningGame {
     bool ok_ = false;
 };
 
-// The game's own help read and laid out again in the help dialog's view, with what its layout holds.
-void BM_GameHelpLayout(benchmark::State& state) {
-    RunningGame game(0);
-    auto* help = dynamic_cast<AHelpTextWnd*>(gHelpWnd);
-    if (!game.Ok() || !help || !help->view) {
-        state.SkipWithError("the game did not start");
-        return;
-    }
-    for (auto _ : state) help->view->LoadEnciphered("help.dat", kHelpTextKey);
-    const AScrollText& text = *help->view->text;
-    size_t words = 0;
-    for (const auto& line : text.Lines()) words += line->words.size();
-    state.counters["lines"] = static_cast<double>(text.Lines().size());
-    state.counters["words"] = static_cast<double>(words);
-    state.counters["held_KB"] = static_cast<double>(text.LayoutBytes()) / 1024;
-    state.counters["cut"] = text.LayoutCut() ? 1 : 0;
-}
-BENCHMARK(BM_GameHelpLayout)->Unit(benchmark::kMillisecond);
-
-// One tick: its wall time and the main thread's CPU time, in seconds. A tick preempted on a loaded machine
-// shows in the wall time only.
-struct TickTime {
+// One step (a tick, a load): its wall time and the main thread's CPU time, in seconds. A step preempted on a
+// loaded machine shows in the wall time only.
+struct StepTime {
     double wall = 0, cpu = 0;
 };
-TickTime TimedTick() {
+template <class Step>
+StepTime Timed(Step step) {
     const double c0 = platform::ThreadCpuSeconds();
     const auto t0 = std::chrono::steady_clock::now();
-    RunningGame::Tick();
-    TickTime t;
+    step();
+    StepTime t;
     t.wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
     t.cpu = platform::ThreadCpuSeconds() - c0;
     return t;
 }
+StepTime TimedTick() {
+    return Timed(RunningGame::Tick);
+}
 
-// p50, p99 and the largest of the samples as counters named prefix_p50_us and so on.
+// The step times of a run. Every run of this program reports the same counters, since the CSV reporter takes
+// its columns from the first run and stops at a counter it has not seen: p50, p99 and the largest of the
+// wall and of the CPU times, prefix_p50_us and so on (0 for a run that timed nothing).
+struct StepTimes {
+    std::vector<double> wall, cpu;
+    void Add(const StepTime& t) {
+        wall.push_back(t.wall);
+        cpu.push_back(t.cpu);
+    }
+};
 void Percentiles(benchmark::State& state, const char* prefix, std::vector<double> samples) {
-    if (samples.empty()) return;
+    if (samples.empty()) samples.push_back(0);
     std::sort(samples.begin(), samples.end());
     const std::string p = prefix;
     state.counters[p + "_p50_us"] = samples[samples.size() / 2] * 1e6;
     state.counters[p + "_p99_us"] = samples[samples.size() * 99 / 100] * 1e6;
     state.counters[p + "_max_us"] = samples.back() * 1e6;
 }
+void Report(benchmark::State& state, const StepTimes& times) {
+    Percentiles(state, "wall", times.wall);
+    Percentiles(state, "cpu", times.cpu);
+}
+void Skip(benchmark::State& state, const char* why) {
+    Report(state, {});
+    state.SkipWithError(why);
+}
+
+// The game's own help read and laid out again in the help dialog's view, with what its layout holds.
+void BM_GameHelpLayout(benchmark::State& state) {
+    RunningGame game(0);
+    auto* help = dynamic_cast<AHelpTextWnd*>(gHelpWnd);
+    if (!game.Ok() || !help || !help->view) {
+        Skip(state, "the game did not start");
+        return;
+    }
+    StepTimes times;
+    for (auto _ : state) times.Add(Timed([&] { help->view->LoadEnciphered("help.dat", kHelpTextKey); }));
+    Report(state, times);
+    // What the layout holds goes in the label, which every run has.
+    const AScrollText& text = *help->view->text;
+    size_t words = 0;
+    for (const auto& line : text.Lines()) words += line->words.size();
+    state.SetLabel("lines=" + std::to_string(text.Lines().size()) + " words=" + std::to_string(words) +
+                   " held_KB=" + std::to_string(text.LayoutBytes() / 1024) +
+                   " cut=" + (text.LayoutCut() ? "1" : "0"));
+}
+BENCHMARK(BM_GameHelpLayout)->Unit(benchmark::kMillisecond);
 
 // Manual time: a game at the level (argument) whose iteration times are the ticks that next() runs and picks.
 template <class NextTick>
 void TimePickedTicks(benchmark::State& state, NextTick next) {
     RunningGame game(static_cast<int>(state.range(0)));
     if (!game.Ok()) {
-        state.SkipWithError("the game did not start");
+        Skip(state, "the game did not start");
         return;
     }
-    std::vector<double> wall, cpu;
+    StepTimes times;
     for (auto _ : state) {
-        const TickTime t = next();
-        wall.push_back(t.wall);
-        cpu.push_back(t.cpu);
+        const StepTime t = next();
+        times.Add(t);
         state.SetIterationTime(t.wall);
     }
-    Percentiles(state, "wall", wall);
-    Percentiles(state, "cpu", cpu);
+    Report(state, times);
 }
 
 // The ticks that run while a move animates.
@@ -141,7 +162,7 @@ BENCHMARK(BM_GameScreenTickDuringMove)
 // The ticks in which the computer decides and starts its move (decision, capture pass, drawing).
 void BM_GameScreenDecisionTick(benchmark::State& state) {
     TimePickedTicks(state, [] {
-        TickTime s;
+        StepTime s;
         for (int guard = 0; guard < 10000; ++guard) {
             const bool idle = gGame->Board()->phase() == rules::GamePhase::AwaitingMove;
             s = TimedTick();
@@ -162,7 +183,7 @@ BENCHMARK(BM_GameScreenDecisionTick)
 void BM_GameScreenIdleTick(benchmark::State& state) {
     RunningGame game(0, false);
     if (!game.Ok()) {
-        state.SkipWithError("the game did not start");
+        Skip(state, "the game did not start");
         return;
     }
     const auto waiting = [] {
@@ -172,7 +193,7 @@ void BM_GameScreenIdleTick(benchmark::State& state) {
     };
     for (int guard = 0; guard < 10000 && !waiting(); ++guard) RunningGame::Tick();
     if (!waiting()) {
-        state.SkipWithError("the game does not wait for a move");
+        Skip(state, "the game does not wait for a move");
         return;
     }
     // Cold (argument 1): between the ticks the caches hold other work, as they do in the game, where the
@@ -180,6 +201,7 @@ void BM_GameScreenIdleTick(benchmark::State& state) {
     // has it once it waits (registered last: it stays so for the rest of the process).
     std::vector<uint8_t> other(state.range(0) ? 4u << 20 : 0);
     if (state.range(1)) platform::SettleHeapPages(true);
+    StepTimes times;
     for (auto _ : state) {
         if (!other.empty()) {
             state.PauseTiming();
@@ -187,8 +209,9 @@ void BM_GameScreenIdleTick(benchmark::State& state) {
             benchmark::DoNotOptimize(other.data());
             state.ResumeTiming();
         }
-        RunningGame::Tick();
+        times.Add(TimedTick());
     }
+    Report(state, times);
 }
 BENCHMARK(BM_GameScreenIdleTick)
     ->Args({0, 0})

@@ -2,11 +2,11 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <chrono>
 #include <memory>
 #include <vector>
 
 #include "bench/previous_search.h"
+#include "platform/thread_time.h"
 #include "rules/model/board_config_testing.h"
 #include "rules/model/board_model.h"
 #include "rules/model/computer_reference_testing.h"
@@ -71,30 +71,36 @@ const std::vector<rules::testing::Position>& SelfPlay(int board) {
     return set;
 }
 
-// Constructed positions, slower than any of self-play (see ConstructedHardPosition): 400 per level, 100 on
-// 41 x 41.
-const std::vector<rules::testing::Position>& Constructed(int board) {
-    static std::vector<rules::testing::Position> sets[4];
-    std::vector<rules::testing::Position>& set = sets[board];
+// Constructed positions, slower than any of self-play: 400 per level, 100 on 41 x 41. kind 1 the thin trees
+// (ConstructedHardPosition), 2 the combs whose frontier grows with each move looked ahead
+// (ConstructedGrowingPosition).
+const std::vector<rules::testing::Position>& Constructed(int board, int kind) {
+    static std::vector<rules::testing::Position> sets[2][4];
+    std::vector<rules::testing::Position>& set = sets[kind - 1][board];
     if (set.empty()) {
         LcgRandomSource random(1);
         const rules::BoardModel model(ForBoard(board), random);
         const int count = board < 3 ? 400 : 100;
-        for (int k = 1; k <= count; ++k)
-            set.push_back(rules::testing::ConstructedHardPosition(model.geometry(), model.colors(),
-                                                                  static_cast<uint32_t>(k)));
+        for (int k = 1; k <= count; ++k) {
+            const uint32_t seed = static_cast<uint32_t>(k);
+            set.push_back(
+                kind == 1
+                    ? rules::testing::ConstructedHardPosition(model.geometry(), model.colors(), seed)
+                    : rules::testing::ConstructedGrowingPosition(model.geometry(), model.colors(), seed));
+        }
     }
     return set;
 }
 
-// Each pass times every decision of the set once; a position's figure is its fastest pass, which keeps other
-// loads on the machine out of the worst case. Argument 2: 0 the search, 1 the previous search, 2 the plain
-// transcription. Argument 3: 0 the self-play positions, 1 the constructed ones.
+// Each pass times every decision of the set once, in the thread's CPU time, so that waiting for a core on a
+// loaded machine does not count; a position's figure is its fastest pass. Argument 2: 0 the search, 1 the
+// previous search, 2 the plain transcription. Argument 3: 0 the self-play positions, 1 and 2 the constructed
+// ones.
 void BM_DecisionOverSelfPlay(benchmark::State& state) {
     const int board = static_cast<int>(state.range(0));
     const int impl = static_cast<int>(state.range(1));
     const std::vector<rules::testing::Position>& set =
-        state.range(2) == 0 ? SelfPlay(board) : Constructed(board);
+        state.range(2) == 0 ? SelfPlay(board) : Constructed(board, static_cast<int>(state.range(2)));
     LcgRandomSource random(1);
     const rules::BoardModel model(ForBoard(board), random);
     const rules::HexGeometry& g = model.geometry();
@@ -105,13 +111,13 @@ void BM_DecisionOverSelfPlay(benchmark::State& state) {
         double total = 0;
         for (size_t k = 0; k < set.size(); ++k) {
             const rules::testing::Position& p = set[k];
-            const auto t0 = std::chrono::steady_clock::now();
+            const double t0 = platform::ThreadCpuSeconds();
             const rules::ComputerChoice choice =
                 impl == 0 ? computer.Choose(g, p.cells, model.colors(), p.player, p.thresholds)
                 : impl == 1
                     ? previous.Choose(g, p.cells, model.colors(), p.player, p.thresholds)
                     : rules::testing::ReferenceChoose(g, p.cells, model.colors(), p.player, p.thresholds);
-            const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+            const double s = platform::ThreadCpuSeconds() - t0;
             benchmark::DoNotOptimize(choice.colour);
             fastest[k] = std::min(fastest[k], s);
             total += s;
@@ -126,14 +132,14 @@ void BM_DecisionOverSelfPlay(benchmark::State& state) {
     state.counters["worst_us"] = sorted.back() * 1e6;
 }
 BENCHMARK(BM_DecisionOverSelfPlay)
-    ->ArgsProduct({{0, 1, 2, 3}, {0, 1}, {0, 1}})
+    ->ArgsProduct({{0, 1, 2, 3}, {0, 1}, {0, 1, 2}})
     ->ArgNames({"board", "impl", "set"})
     ->UseManualTime()
     ->Iterations(5)
     ->Unit(benchmark::kMillisecond);
 // The plain transcription takes seconds a pass: one pass.
 BENCHMARK(BM_DecisionOverSelfPlay)
-    ->ArgsProduct({{0, 1, 2, 3}, {2}, {0, 1}})
+    ->ArgsProduct({{0, 1, 2, 3}, {2}, {0, 1, 2}})
     ->ArgNames({"board", "impl", "set"})
     ->UseManualTime()
     ->Iterations(1)

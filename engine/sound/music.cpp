@@ -26,65 +26,55 @@ bool OMusic::Start(std::unique_ptr<platform::Sequencer> sequencer, const Options
     shared->idlePoll = options.idlePoll;
     shared->sequencer = std::move(sequencer);
     shared->worker = std::make_unique<MusicWorker>(*shared->sequencer, options.seed);
-    try {
-        thread_ = std::thread(&OMusic::ThreadMain, shared);
-    } catch (const std::system_error&) {
-        return false;
+    if (options.ownThread) {
+        try {
+            thread_ = std::thread(&OMusic::ThreadMain, shared);
+        } catch (const std::system_error&) {
+            return false;
+        }
     }
     shared_ = std::move(shared);
     return true;
 }
 
 void OMusic::ThreadMain(std::shared_ptr<Shared> s) {
-    for (;;) {
-        MusicCommand command;
-        bool poll = false;
-        {
-            std::unique_lock lock(s->mu);
-            const bool woken =
-                s->wake.wait_for(lock, s->idlePoll, [&] { return s->quit || !s->queue.empty(); });
-            if (s->quit) {
-                command.kind = MusicCommandKind::Quit;
-            } else if (woken) {
-                command = std::move(s->queue.front());
-                s->queue.pop_front();
-            } else {
-                poll = true;
-            }
-        }
-        if (poll) {
-            s->worker->Poll();
-            continue;
-        }
-        if (!s->worker->Handle(command)) break;
-        if (command.kind == MusicCommandKind::Add) {
-            std::lock_guard lock(s->mu);
-            s->acked = std::max(s->acked, command.ticket);
-            s->reply.notify_all();
-        }
+    while (s->worker->Turn(s->box, s->idlePoll)) {
     }
-    std::lock_guard lock(s->mu);
-    s->done = true;
-    s->reply.notify_all();
+    std::lock_guard lock(s->box.mu);
+    s->box.done = true;
+    s->box.reply.notify_all();
+}
+
+bool OMusic::RunTurn() {
+    if (!shared_ || options_.ownThread || !IsRunning()) return false;
+    if (shared_->worker->Turn(shared_->box, std::chrono::milliseconds(0))) return true;
+    std::lock_guard lock(shared_->box.mu);
+    shared_->box.done = true;
+    return false;
 }
 
 void OMusic::Shutdown() {
     if (shared_) {
+        MusicMailbox& box = shared_->box;
         {
-            std::lock_guard lock(shared_->mu);
-            shared_->quit = true;
-            shared_->wake.notify_all();
+            std::lock_guard lock(box.mu);
+            box.quit = true;
+            box.wake.notify_all();
         }
-        bool ended;
-        {
-            std::unique_lock lock(shared_->mu);
-            ended = shared_->reply.wait_for(lock, options_.stopTimeout, [&] { return shared_->done; });
+        if (options_.ownThread) {
+            bool ended;
+            {
+                std::unique_lock lock(box.mu);
+                ended = box.reply.wait_for(lock, options_.stopTimeout, [&] { return box.done; });
+            }
+            // A thread stuck inside the sequencer keeps its own reference to what it uses and ends by itself.
+            if (ended)
+                thread_.join();
+            else
+                thread_.detach();
+        } else {
+            RunTurn();
         }
-        // A thread stuck inside the sequencer keeps its own reference to what it uses and ends by itself.
-        if (ended)
-            thread_.join();
-        else
-            thread_.detach();
         shared_.reset();
     }
     if (synth_) {
@@ -95,33 +85,16 @@ void OMusic::Shutdown() {
 
 bool OMusic::IsRunning() const {
     if (!shared_) return false;
-    std::lock_guard lock(shared_->mu);
-    return !shared_->done;
+    std::lock_guard lock(shared_->box.mu);
+    return !shared_->box.done;
 }
 
 size_t OMusic::PendingCommands() const {
-    if (!shared_) return 0;
-    std::lock_guard lock(shared_->mu);
-    return shared_->queue.size();
+    return shared_ ? shared_->box.Pending() : 0;
 }
 
 void OMusic::Send(MusicCommand command) {
-    if (!shared_) return;
-    std::lock_guard lock(shared_->mu);
-    auto& q = shared_->queue;
-    // The focus rule sends a stop on every tick while the window is in the background. A stop after a stop
-    // finds the song closed already and would only wake the thread: it is not sent.
-    const bool stop = command.kind == MusicCommandKind::Stop;
-    if (stop && shared_->stopSent) return;
-    shared_->stopSent = stop;
-    // Plays in a row collapse into the last one, and so do stops (a stalled thread must not let them pile
-    // up).
-    const bool collapses = command.kind == MusicCommandKind::Play || command.kind == MusicCommandKind::Stop;
-    if (collapses && !q.empty() && q.back().kind == command.kind)
-        q.back() = std::move(command);
-    else
-        q.push_back(std::move(command));
-    shared_->wake.notify_all();
+    if (shared_) shared_->box.Send(std::move(command));
 }
 
 void OMusic::Play(int index) {
@@ -143,9 +116,15 @@ bool OMusic::AddTrack(int index, const std::string& path) {
     if (!IsRunning()) return false;
     const uint64_t ticket = ++nextTicket_;
     Send({MusicCommandKind::Add, index, path, ticket});
-    std::unique_lock lock(shared_->mu);
-    shared_->reply.wait_for(lock, options_.ackTimeout,
-                            [&] { return shared_->acked >= ticket || shared_->done; });
+    MusicMailbox& box = shared_->box;
+    if (!options_.ownThread) {
+        // The turns run here: the add is stored once the commands before it are done.
+        while (box.Pending() > 0 && RunTurn()) {
+        }
+        return true;
+    }
+    std::unique_lock lock(box.mu);
+    box.reply.wait_for(lock, options_.ackTimeout, [&] { return box.acked >= ticket || box.done; });
     return true;
 }
 

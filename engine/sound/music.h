@@ -3,11 +3,8 @@
 // thread sends commands through a locked queue; after a second without commands the thread checks whether
 // the song has ended and moves on to a random track.
 #include <chrono>
-#include <condition_variable>
 #include <cstdint>
-#include <deque>
 #include <memory>
-#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -26,6 +23,8 @@ class OMusic {
         std::chrono::milliseconds stopTimeout{1000};  // Shutdown waits this long for the thread
         std::chrono::milliseconds ackTimeout{1000};   // AddTrack waits this long for the thread
         uint32_t seed = 1;                            // the thread's generator
+        // False: no thread is started; the caller runs each turn with RunTurn, so tests can step it.
+        bool ownThread = true;
     };
 
     OMusic() = default;
@@ -43,6 +42,9 @@ class OMusic {
     bool IsRunning() const;
     // Commands sent and not yet taken by the thread.
     size_t PendingCommands() const;
+    // Without a thread of its own: one turn of the thread's loop on the caller, polling at once when no
+    // command waits. False when it has ended.
+    bool RunTurn();
 
     // index kRandomTrack: a random playlist track.
     void Play(int index);
@@ -60,14 +62,7 @@ class OMusic {
 
   private:
     struct Shared {
-        std::mutex mu;
-        std::condition_variable wake;   // to the thread: a command or quit
-        std::condition_variable reply;  // to the caller: an add stored, or the thread ended
-        std::deque<MusicCommand> queue;
-        bool quit = false;
-        bool done = false;
-        uint64_t acked = 0;
-        bool stopSent = false;  // the last command sent was a stop
+        MusicMailbox box;
         std::chrono::milliseconds idlePoll{1000};
         std::unique_ptr<platform::Sequencer> sequencer;
         std::unique_ptr<MusicWorker> worker;

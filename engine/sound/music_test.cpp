@@ -138,14 +138,17 @@ class MusicThreadTest : public MusicWorkerTest {
         }
         return false;
     }
-    // Starts the thread with one song as track 0 and waits until it plays; the sequencer's log is then empty.
+    // Starts the music without a thread, the test running each turn, with one song as track 0 playing; the
+    // sequencer's log is then empty.
     void PlayOneSong(std::string& path) {
-        ASSERT_TRUE(music.Start(platform::MakeSequencer(), Fast()));
+        OMusic::Options o = Fast();
+        o.ownThread = false;
+        ASSERT_TRUE(music.Start(platform::MakeSequencer(), o));
         path = dir.File("a.mid", {1});
         ASSERT_TRUE(music.AddTrack(0, path));
         music.Play(0);
-        ASSERT_TRUE(WaitFor("play"));
-        headless::ClearSequencerCommands();
+        ASSERT_TRUE(music.RunTurn());
+        ASSERT_EQ(Take().back(), "play");
     }
     soundtest::TempDir dir;
     OMusic music;
@@ -178,13 +181,13 @@ TEST_F(MusicThreadTest, AnEndedSongIsFollowedOnTheIdlePollAndStopEndsThat) {
     std::string a;
     ASSERT_NO_FATAL_FAILURE(PlayOneSong(a));
     headless::SetSequencerMode("stopped");
-    ASSERT_TRUE(WaitFor("open " + a));
+    ASSERT_TRUE(music.RunTurn());  // no command waits: the idle poll
+    EXPECT_EQ(Take(), (Commands{"status", "close wait", "close", "open " + a, "play"}));
     music.Stop();
-    ASSERT_TRUE(WaitFor("close wait"));
-    std::this_thread::sleep_for(100ms);
-    headless::ClearSequencerCommands();
-    std::this_thread::sleep_for(100ms);
-    for (const auto& c : headless::SequencerCommands()) EXPECT_EQ(c, "status");
+    ASSERT_TRUE(music.RunTurn());
+    EXPECT_EQ(Take(), (Commands{"close wait"}));
+    for (int i = 0; i < 5; ++i) ASSERT_TRUE(music.RunTurn());
+    EXPECT_EQ(Take(), Commands(5, "status"));
 }
 
 // A window in the background stops the music on every tick: once stopped, the thread hears nothing more
@@ -193,21 +196,21 @@ TEST_F(MusicThreadTest, StopsAfterAStopDoNotReachTheThread) {
     std::string a;
     ASSERT_NO_FATAL_FAILURE(PlayOneSong(a));
     music.Stop();
-    ASSERT_TRUE(WaitFor("close wait"));
-    headless::ClearSequencerCommands();
+    ASSERT_TRUE(music.RunTurn());
+    EXPECT_EQ(Take(), (Commands{"close wait"}));
     for (int i = 0; i < 20; ++i) {
         music.Stop();
         EXPECT_EQ(music.playRequested, 0);
-        std::this_thread::sleep_for(5ms);
+        EXPECT_EQ(music.PendingCommands(), 0u);
+        ASSERT_TRUE(music.RunTurn());
     }
-    std::this_thread::sleep_for(50ms);
-    for (const auto& c : headless::SequencerCommands()) EXPECT_EQ(c, "status");
-    EXPECT_EQ(music.PendingCommands(), 0u);
+    EXPECT_EQ(Take(), Commands(20, "status"));
     music.Play(0);
-    ASSERT_TRUE(WaitFor("play"));
-    headless::ClearSequencerCommands();
+    ASSERT_TRUE(music.RunTurn());
+    EXPECT_EQ(Take().back(), "play");
     music.Stop();
-    ASSERT_TRUE(WaitFor("close wait"));
+    ASSERT_TRUE(music.RunTurn());
+    EXPECT_EQ(Take(), (Commands{"close wait"}));
 }
 
 TEST_F(MusicThreadTest, ShutdownReturnsInTimeWhenTheSequencerBlocks) {
@@ -217,9 +220,10 @@ TEST_F(MusicThreadTest, ShutdownReturnsInTimeWhenTheSequencerBlocks) {
     headless::SetSequencerBlocking(true);
     music.Play(OMusic::kRandomTrack);
     ASSERT_TRUE(WaitFor("close wait"));
-    const auto t0 = std::chrono::steady_clock::now();
+    const Commands stuck = headless::SequencerCommands();
     music.Shutdown();
-    EXPECT_LT(std::chrono::steady_clock::now() - t0, 1000ms);
+    // Back while the thread is still held inside the sequencer: it was left to end by itself.
+    EXPECT_EQ(headless::SequencerCommands(), stuck);
     EXPECT_FALSE(music.IsRunning());
     headless::SetSequencerBlocking(false);  // the stuck thread finishes by itself
 }
@@ -247,9 +251,10 @@ TEST_F(MusicThreadTest, ShutdownPutsTheSynthesizerLineBack) {
               (std::vector<uint32_t>{40000, 40000}));
     music.Shutdown();
     EXPECT_EQ(headless::LineValues(platform::MixerLineKind::Synthesizer), (std::vector<uint32_t>{100, 200}));
-    const auto t0 = std::chrono::steady_clock::now();
-    music.Shutdown();  // twice is harmless
-    EXPECT_LT(std::chrono::steady_clock::now() - t0, 100ms);
+    headless::SetLineValues(platform::MixerLineKind::Synthesizer, 300, 400);
+    music.Shutdown();  // twice is harmless: the line is not put back a second time
+    EXPECT_EQ(headless::LineValues(platform::MixerLineKind::Synthesizer), (std::vector<uint32_t>{300, 400}));
+    EXPECT_FALSE(music.IsRunning());
 }
 
 // The game's three threads at once on the real synthesizer: the music thread opening and closing songs,

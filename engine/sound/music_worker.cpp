@@ -1,5 +1,6 @@
 #include "engine/sound/music_worker.h"
 
+#include <algorithm>
 #include <cctype>
 #include <iterator>
 
@@ -12,6 +13,53 @@ bool StartsWithNoCase(const std::string& text, const char* prefix) {
 }
 
 }  // namespace
+
+void MusicMailbox::Send(MusicCommand command) {
+    std::lock_guard lock(mu);
+    // The focus rule sends a stop on every tick while the window is in the background. A stop after a stop
+    // finds the song closed already and would only wake the thread: it is not sent.
+    const bool stop = command.kind == MusicCommandKind::Stop;
+    if (stop && stopSent) return;
+    stopSent = stop;
+    // Plays in a row collapse into the last one, and so do stops (a stalled thread must not let them pile
+    // up).
+    const bool collapses = command.kind == MusicCommandKind::Play || command.kind == MusicCommandKind::Stop;
+    if (collapses && !queue.empty() && queue.back().kind == command.kind)
+        queue.back() = std::move(command);
+    else
+        queue.push_back(std::move(command));
+    wake.notify_all();
+}
+
+size_t MusicMailbox::Pending() {
+    std::lock_guard lock(mu);
+    return queue.size();
+}
+
+bool MusicWorker::Turn(MusicMailbox& box, std::chrono::milliseconds idle) {
+    MusicCommand command;
+    {
+        std::unique_lock lock(box.mu);
+        const bool woken = box.wake.wait_for(lock, idle, [&] { return box.quit || !box.queue.empty(); });
+        if (box.quit) {
+            command.kind = MusicCommandKind::Quit;
+        } else if (woken) {
+            command = std::move(box.queue.front());
+            box.queue.pop_front();
+        } else {
+            lock.unlock();
+            Poll();
+            return true;
+        }
+    }
+    if (!Handle(command)) return false;
+    if (command.kind == MusicCommandKind::Add) {
+        std::lock_guard lock(box.mu);
+        box.acked = std::max(box.acked, command.ticket);
+        box.reply.notify_all();
+    }
+    return true;
+}
 
 bool MusicWorker::Handle(const MusicCommand& c) {
     switch (c.kind) {

@@ -1,8 +1,12 @@
 #pragma once
 // What the music thread does with each command and on each idle poll; owns the playlist and the
 // sequencer's device. Kept apart from the thread so it can be driven step by step.
+#include <chrono>
+#include <condition_variable>
 #include <cstdint>
+#include <deque>
 #include <map>
+#include <mutex>
 #include <string>
 
 #include "engine/random/random_source.h"
@@ -18,6 +22,21 @@ struct MusicCommand {
     uint64_t ticket = 0;  // Add: acknowledged by number
 };
 
+// Between the main thread and the music thread: the commands one way, the acknowledgements the other.
+struct MusicMailbox {
+    std::mutex mu;
+    std::condition_variable wake;   // to the thread: a command or quit
+    std::condition_variable reply;  // to the caller: an add stored, or the thread ended
+    std::deque<MusicCommand> queue;
+    bool quit = false;
+    bool done = false;
+    uint64_t acked = 0;
+    bool stopSent = false;  // the last command sent was a stop
+
+    void Send(MusicCommand command);
+    size_t Pending();
+};
+
 class MusicWorker {
   public:
     static constexpr int kRandomTrack = -999999;
@@ -31,6 +50,9 @@ class MusicWorker {
     // one.
     void Poll();
     int PickRandomTrack();
+    // One turn of the music thread: the next command, or the poll once idle has passed without one. False
+    // once the thread is to end.
+    bool Turn(MusicMailbox& box, std::chrono::milliseconds idle);
 
     const std::map<int, std::string>& Playlist() const { return playlist_; }
     bool autoAdvance = true;

@@ -3,6 +3,7 @@
 // fresh copies at every node, destructive evaluations, the weight functions as such.
 #include <algorithm>
 #include <cstdint>
+#include <cstdlib>
 #include <vector>
 
 #include "rules/model/board_array.h"
@@ -90,6 +91,26 @@ inline std::vector<Position> SelfPlayPositions(const BoardConfig& config, uint32
     return positions;
 }
 
+// Every cell not yet coloured gets a colour apart from those of its coloured neighbours, so that nearly each
+// is its own one-cell region.
+inline void ColourApart(const HexGeometry& g, int colours, int ownColour, int oppColour, RandomSource& random,
+                        std::vector<int>& colour) {
+    for (int i = 0; i < g.size(); ++i) {
+        if (!g.InHexagon(i) || colour[i] != kNoCell) continue;
+        std::vector<int> allowed;
+        for (int c = 0; c < colours; ++c) {
+            bool used = false;
+            for (int nb : g.Neighbours(i)) used |= nb >= 0 && colour[nb] == c;
+            if (!used) allowed.push_back(c);
+        }
+        // With no colour left apart the cell joins a neighbour of another colour than the territory's.
+        if (allowed.empty())
+            for (int c = 0; c < colours; ++c)
+                if (c != ownColour && c != oppColour) allowed.push_back(c);
+        colour[i] = allowed[random.Draw(static_cast<int>(allowed.size()))];
+    }
+}
+
 // Positions built to be slow for the search: the mover's territory a random tree one cell wide, one cell
 // short of the depth-4 limit (T2), the opponent's a single cell, and every other cell coloured apart from the
 // cells already coloured next to it, so that nearly each is its own one-cell region. The frontier of such a
@@ -124,22 +145,45 @@ inline Position ConstructedHardPosition(const HexGeometry& g, int colours, uint3
         colour[n] = ownColour;
         tree.push_back(n);
     }
-    for (int i = 0; i < g.size(); ++i) {
-        if (!g.InHexagon(i) || colour[i] != kNoCell) continue;
-        std::vector<int> allowed;
-        for (int c = 0; c < colours; ++c) {
-            bool used = false;
-            for (int nb : g.Neighbours(i)) used |= nb >= 0 && colour[nb] == c;
-            if (!used) allowed.push_back(c);
-        }
-        // With no colour left apart the cell joins a neighbour of another colour than the territory's.
-        if (allowed.empty())
-            for (int c = 0; c < colours; ++c)
-                if (c != ownColour && c != oppColour) allowed.push_back(c);
-        colour[i] = allowed[random.Draw(static_cast<int>(allowed.size()))];
-    }
+    ColourApart(g, colours, ownColour, oppColour, random, colour);
     for (int i = 0; i < g.size(); ++i)
         if (g.InHexagon(i)) p.cells[i] = colour[i];
+    return p;
+}
+
+// Positions whose frontier grows with each move of the look-ahead, as the slowest of self-play do: the
+// mover's territory a comb just under the depth-4 limit, a spine along its own edge of the board with teeth
+// along every sixth row, the opponent's a single cell, and every other cell its own one-cell region. Four
+// rows lie between two teeth, so each cell a move absorbs next to a tooth brings fresh cells into the
+// frontier, and so do those after it.
+inline Position ConstructedGrowingPosition(const HexGeometry& g, int colours, uint32_t seed) {
+    constexpr int kGap = 6;
+    LcgRandomSource random(seed);
+    Position p;
+    p.player = static_cast<int>(seed % 2);
+    p.thresholds = Thresholds::For(g.CellCount());
+    const int w = g.width(), h = g.height(), mid = h / 2;
+    const auto rowLength = [&](int r) { return w - std::abs(mid - r); };
+    // Built for player 0, whose start cell opens the middle row, and mirrored for player 1.
+    std::vector<int> colour(g.size(), kNoCell);
+    const int ownColour = random.Draw(colours);
+    const int oppColour = (ownColour + 1 + random.Draw(colours - 1)) % colours;
+    const int limit = std::max(1, p.thresholds.t2 - 1);
+    std::vector<int> teeth;
+    for (int r = random.Draw(kGap); r < h; r += kGap) teeth.push_back(r);
+    int cells = 0;
+    const int first = std::min(mid, teeth.front()), last = std::max(mid, teeth.back());
+    for (int r = first; r <= last && cells < limit; ++r, ++cells) colour[r * w] = ownColour;
+    const int each = (limit - cells) / static_cast<int>(teeth.size());
+    for (int r : teeth)
+        for (int x = 1; x <= std::min(rowLength(r) - 3, each) && cells < limit; ++x, ++cells)
+            colour[r * w + x] = ownColour;
+    colour[mid * w + w - 1] = oppColour;
+    ColourApart(g, colours, ownColour, oppColour, random, colour);
+    p.cells.assign(g.size(), kNoCell);
+    for (int r = 0; r < h; ++r)
+        for (int x = 0; x < rowLength(r); ++x)
+            p.cells[p.player == 0 ? r * w + x : r * w + rowLength(r) - 1 - x] = colour[r * w + x];
     return p;
 }
 

@@ -162,21 +162,25 @@ TEST(Computer, MatchesThePlainTranscriptionOverSelfPlay) {
     EXPECT_GT(joined, 1500);
 }
 
-// The benchmark's constructed worst cases: a thin tree of a territory one cell under the depth-4 limit among
-// one-cell regions.
+// The benchmark's constructed worst cases, territories one cell under the depth-4 limit among one-cell
+// regions: a thin tree, and a comb whose frontier grows with each move of the look-ahead.
 TEST(Computer, MatchesThePlainTranscriptionOnConstructedHardPositions) {
+    using Build = testing::Position (*)(const HexGeometry&, int, uint32_t);
+    const Build builds[] = {testing::ConstructedHardPosition, testing::ConstructedGrowingPosition};
     ComputerPlayer computer;
-    for (int side : {11, 19, 41}) {
-        const BoardConfig config = SmallConfig(side, side);
-        const HexGeometry g(config.width, config.height, config.left, config.top, config.gridWidth,
-                            config.gridHeight, config.cellWidth, config.cellHeight);
-        for (uint32_t seed = 1; seed <= (side < 41 ? 12u : 4u); ++seed) {
-            const testing::Position p = testing::ConstructedHardPosition(g, 6, seed);
-            const ComputerChoice want = testing::ReferenceChoose(g, p.cells, 6, p.player, p.thresholds);
-            const ComputerChoice got = computer.Choose(g, p.cells, 6, p.player, p.thresholds);
-            EXPECT_EQ(got.phase.depth, 4) << side << " " << seed;
-            EXPECT_EQ(got.colour, want.colour) << side << " " << seed;
-            EXPECT_EQ(got.values, want.values) << side << " " << seed;
+    for (size_t b = 0; b < std::size(builds); ++b) {
+        for (int side : {11, 19, 41}) {
+            const BoardConfig config = SmallConfig(side, side);
+            const HexGeometry g(config.width, config.height, config.left, config.top, config.gridWidth,
+                                config.gridHeight, config.cellWidth, config.cellHeight);
+            for (uint32_t seed = 1; seed <= (side < 41 ? 12u : 4u); ++seed) {
+                const testing::Position p = builds[b](g, 6, seed);
+                const ComputerChoice want = testing::ReferenceChoose(g, p.cells, 6, p.player, p.thresholds);
+                const ComputerChoice got = computer.Choose(g, p.cells, 6, p.player, p.thresholds);
+                EXPECT_EQ(got.phase.depth, 4) << b << " " << side << " " << seed;
+                EXPECT_EQ(got.colour, want.colour) << b << " " << side << " " << seed;
+                EXPECT_EQ(got.values, want.values) << b << " " << side << " " << seed;
+            }
         }
     }
 }

@@ -177,6 +177,47 @@ TEST(FixedIslands, GrowthAtTheDealStopsOnceTheTargetIsReached) {
     }
 }
 
+TEST(IslandDeals, AnIslandOverAStartCellIsDealtAgain) {
+    // Both kinds that grow islands at the deal. The first deal's seed takes a start cell's colour in the
+    // growth and so swallows that start cell; the second deal is kept whole.
+    const auto second = Field5({{2, 3, 2}, {3, 2, 3, 2}, {0, 4, 5, 4, 1}, {2, 3, 2, 3}, {3, 2, 3}});
+    struct Case {
+        const char* what;
+        GameKind kind;
+        int seed, growth;  // the first deal's draws
+    } cases[] = {
+        {"fixed, player 0's start cell", GameKind::FixedIslands, 11, 0},
+        {"fixed, player 1's start cell", GameKind::FixedIslands, 13, 1},
+        {"growing, player 0's start cell", GameKind::GrowingIslands, 11, 0},
+        {"growing, player 1's start cell", GameKind::GrowingIslands, 13, 1},
+    };
+    for (const Case& c : cases) {
+        std::vector<int> script =
+            DealOf(Field5({{4, 5, 4}, {5, 4, 5, 4}, {0, 3, 2, 5, 1}, {4, 5, 4, 5}, {5, 4, 5}}));
+        script.push_back(c.seed);
+        script.push_back(c.growth);
+        for (int v : DealOf(second)) script.push_back(v);
+        script.push_back(12);  // the second deal's seed: its 5 takes 4 and joins 11 and 13
+        script.push_back(4);
+        ScriptedRandomSource random(script);
+        BoardConfig config = SmallConfig(5, 5);
+        config.islands = 1;
+        config.landmass = 10;  // one cell
+        std::unique_ptr<BoardModel> board = MakeBoardModel(c.kind, config, random);
+        ASSERT_EQ(board->setupError(), "") << c.what;
+        EXPECT_EQ(random.draws(), static_cast<int>(script.size())) << c.what;
+        EXPECT_EQ(static_cast<FixedIslandBoard&>(*board).seeds(), std::vector<int>{12}) << c.what;
+        for (int i = 0; i < 25; ++i) {
+            if (!board->HasCell(i)) continue;
+            const bool island = i == 11 || i == 12 || i == 13;
+            EXPECT_EQ(board->ColorAt(i), island ? 6 : second[i]) << c.what << " " << i;
+        }
+        EXPECT_EQ(board->playableTotal(), 16) << c.what;
+        EXPECT_EQ(board->TerritorySize(0), 1) << c.what;
+        EXPECT_EQ(board->TerritorySize(1), 1) << c.what;
+    }
+}
+
 TEST(IslandSeeds, LieNearTheCentreOnAFreeColour) {
     // Fixed and changing islands draw within a quarter of the smaller side, growing ones within a third.
     struct Case {
@@ -384,6 +425,30 @@ TEST(ChangingIslands, ChangeRules) {
     board.ChangeIslandColors();
     EXPECT_EQ(random.draws(), 2);
     for (int i : {12, 6, 7, 13}) EXPECT_EQ(board.ColorAt(i), 2) << i;
+}
+
+TEST(ChangingIslands, EverySeedDrawsEvenWhenItsIslandIsHeld) {
+    // The held seed's draw is taken and thrown away, so the free island after it gets the second draw:
+    // 5 leaves it alone, where the first draw, 3, would join it to the 3s at 6 and 7.
+    struct Case {
+        const char* what;
+        std::string islands;
+    } cases[] = {
+        {"held by player 0", "[11 12]"},
+        {"held by player 1", "[13 12]"},
+    };
+    for (const Case& c : cases) {
+        ScriptedRandomSource random;
+        ChangingIslandBoard board(SmallConfig(5, 5), random);
+        Load(board, Field5({{2, 2, 2}, {2, 3, 3, 2}, {0, 0, 4, 1, 1}, {2, 2, 2, 2}, {2, 2, 2}}), c.islands);
+        random.Reset({3, 5});
+        board.ChangeIslandColors();
+        EXPECT_EQ(random.draws(), 2) << c.what;
+        EXPECT_EQ(board.ColorAt(12), 5) << c.what;
+        for (int i : {6, 7}) EXPECT_EQ(board.ColorAt(i), 3) << c.what << " " << i;
+        for (int i : {10, 11}) EXPECT_EQ(board.ColorAt(i), 0) << c.what << " " << i;
+        for (int i : {13, 14}) EXPECT_EQ(board.ColorAt(i), 1) << c.what << " " << i;
+    }
 }
 
 }  // namespace
