@@ -117,6 +117,12 @@ bool JpegShapes(const fs::path& dir) {
     // Sides that are no multiple of the block size.
     put("odd.jpg", 13, 7, 3, JpegScans::Sequential);
     put("grey.jpg", 9, 7, 1, JpegScans::Sequential);
+    // Refused only after the last row: a scan of no component of the picture where the end marker was.
+    std::vector<uint8_t> late;
+    ok &= EncodeJpeg(pixels.data(), 32, 64, 3, 75, late);
+    if (late.size() >= 2) late.resize(late.size() - 2);
+    late.insert(late.end(), {0xFF, 0xDA, 0x00, 0x08, 0x01, 0x09, 0x00, 0x00, 0x3F, 0x00, 0xFF, 0xD9});
+    ok &= Write(dir / "shared-refused-late.jpg", late);
     return ok;
 }
 
