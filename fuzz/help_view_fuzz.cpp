@@ -1,8 +1,9 @@
 // The help dialog's file view whole: a help file as the game reads it (deciphered, within the file budget),
 // laid out in the dialog's own view with the real fonts and pictures (within the layout budget), shown,
-// paged and scrolled. First byte: bit 0 set, the rest is the text, enciphered so that it passes the CRC and
-// repeated 2^(bits 1..4) times (so that short inputs reach both budgets); clear, the rest is the file as it
-// is. A file that does not decipher or passes a budget shows "Invalid file", and nothing else does.
+// paged and scrolled. First byte: bit 0 set, the rest is the text repeated 2^(bits 1..4) times (so that
+// short inputs reach both budgets), enciphered so that it passes the CRC unless it is past the file budget;
+// clear, the rest is the file as it is. A file that does not decipher or passes a budget shows
+// "Invalid file", and a layout is never shown cut.
 #include <cstdint>
 #include <cstdlib>
 #include <fstream>
@@ -45,10 +46,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (enciphered) {
         text.reserve(body.size() * repeats);
         for (size_t i = 0; i < repeats; ++i) text += body;
+    }
+    // A file past the budget is refused by its size before it is read: enciphering it would only take time.
+    if (enciphered && text.size() <= AFileView::kMaxTextBytes) {
         if (!SaveEncryptedFile(kFile, text, kHelpTextKey)) return 0;
     } else {
+        const std::string_view bytes = enciphered ? std::string_view(text) : body;
         std::ofstream(kFile, std::ios::binary | std::ios::trunc)
-            .write(body.data(), static_cast<std::streamsize>(body.size()));
+            .write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
     }
     help->view->LoadEnciphered(kFile, kHelpTextKey);
     const AScrollText& laid = *help->view->text;
@@ -62,15 +67,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     ShowHelpScreen();
     if (gActiveScreen.current != help) std::abort();
+    fuzzprogram::Tick();
     for (const int key : {vk::Next, vk::Next, vk::End, vk::Up, vk::Home, vk::Down}) {
         help->OnKeyDown(key, 0);
         help->OnKeyUp(key, 0);
-        fuzzprogram::Tick();
+        help->Tick(fuzzprogram::kTickMs);
     }
     help->view->ScrollTo(1 << 30);
     fuzzprogram::Tick();
     help->view->ScrollTo(-5);
-    fuzzprogram::Tick();
+    help->Tick(fuzzprogram::kTickMs);
     help->OnKeyDown(vk::Escape, 0);
     fuzzprogram::Tick();
     if (gActiveScreen.current == help) std::abort();
