@@ -299,8 +299,9 @@ TEST_F(GameStateTest, DamagedFilesAreKeptAsideAndDefaultsWritten) {
 }
 
 // Documents that decipher but that the game could not carry through a save: sections nested past the
-// reader's bound (the writer's indent grows with the square of the depth), and text after a zero byte,
-// which the read never reaches. Each is kept aside whole; what was read before the damage stays.
+// reader's bound (the writer's indent grows with the square of the depth), text after a zero byte, which
+// the read never reaches, and a key that the writer has no text for. Each is kept aside whole; what was read
+// before the damage stays.
 TEST_F(GameStateTest, DocumentsTheNextSaveWouldLoseAreKeptAside) {
     const auto nested = [](size_t depth) {
         std::string text;
@@ -321,6 +322,8 @@ TEST_F(GameStateTest, DocumentsTheNextSaveWouldLoseAreKeptAside) {
         {"nested 12000 deep", head + nested(12000) + table, true},
         {"a zero byte before the table", head + std::string(1, '\0') + table, true},
         {"a zero byte at the end", head + table + std::string(1, '\0'), true},
+        {"a key with an empty component",
+         head + "Game = {\n\tOptions = {\n\t\tnote..mine=1\n\t}\n}\n" + table, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

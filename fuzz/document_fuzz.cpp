@@ -1,6 +1,6 @@
 // The key/value text reader: any text must parse without fault, and what it keeps must write out as a text
-// that reads back to the same document, within a small multiple of the text read (the writer indents one tab
-// per level; the reader's depth bound keeps that linear).
+// that reads back to the same keys and values, within a small multiple of the text read (the writer indents
+// one tab per level; the reader's depth bound keeps that linear).
 #include <cstdint>
 #include <cstdlib>
 #include <string>
@@ -29,6 +29,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (once.size() > bound) std::abort();
     OConfig back;
     if (back.ParseString(once) != 0) std::abort();
+    // The same keys with the same values; an empty value comes back as the quoted empty text the writer puts
+    // in its place, which every getter reads the same.
+    const OConfig::Values& read = doc.GetValues();
+    const OConfig::Values& reread = back.GetValues();
+    if (read.size() != reread.size()) std::abort();
+    for (auto a = read.begin(), b = reread.begin(); a != read.end(); ++a, ++b)
+        if (a->first != b->first || b->second != (a->second.empty() ? "\"\"" : a->second)) std::abort();
     if (back.Serialize() != once) std::abort();
     return 0;
 }

@@ -1,5 +1,6 @@
 // Writes the seed corpora of the fuzzers from the generated game data: fuzz_seeds <data-dir> <out-dir>.
 // Each target gets <out-dir>/<name>/ (name: the target without "_fuzz"), in the form its input takes.
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -7,6 +8,8 @@
 #include <map>
 #include <set>
 #include <string>
+#include <string_view>
+#include <tuple>
 #include <vector>
 
 #include "app/scores_table.h"
@@ -18,6 +21,10 @@
 #include "engine/clip/jpeg_codec_testing.h"
 #include "engine/document/config.h"
 #include "engine/graphics/jpeg.h"
+#include "engine/screen/engine.h"
+#include "platform/audio_mix.h"
+#include "rules/board/honey_comb_variants.h"
+#include "rules/board/memory_pictures_testing.h"
 #include "rules/model/board_config_testing.h"
 #include "rules/model/board_model.h"
 
@@ -117,6 +124,12 @@ bool JpegShapes(const fs::path& dir) {
     // Sides that are no multiple of the block size.
     put("odd.jpg", 13, 7, 3, JpegScans::Sequential);
     put("grey.jpg", 9, 7, 1, JpegScans::Sequential);
+    // Refused only after the last row: a scan of no component of the picture where the end marker was.
+    std::vector<uint8_t> late;
+    ok &= EncodeJpeg(pixels.data(), 32, 64, 3, 75, late);
+    if (late.size() >= 2) late.resize(late.size() - 2);
+    late.insert(late.end(), {0xFF, 0xDA, 0x00, 0x08, 0x01, 0x09, 0x00, 0x00, 0x3F, 0x00, 0xFF, 0xD9});
+    ok &= Write(dir / "shared-refused-late.jpg", late);
     return ok;
 }
 
@@ -179,7 +192,10 @@ std::string ScoresText() {
 }
 
 // A state document as the game writes it, with scores and an interrupted game.
-std::string StateDocument(const std::string& scores) {
+std::string StateDocument(const std::string& scores, int kind = 2, int level = 1,
+                          std::string_view board =
+                              "xgame = {\n\tfield=[3 4 2 -1 -1 2 2 2 5 -1 0 5 6 3 1]\n"
+                              "\tislands=[12]\n\tstate=2\n}\n") {
     OConfig doc;
     doc.ParseString(
         "Game = {\n\tOptions = {\n\t\tAutosave=1\n\t\tGameKind=2\n\t\tGameSpeed=2\n\t\tLevel=1\n"
@@ -187,9 +203,94 @@ std::string StateDocument(const std::string& scores) {
         "\t\tScore=340\n\t\tSkins=[23 16 18 29 3 6 13 19 2]\n\t\tSound=1\n\t\tSoundVolume=40000\n"
         "\t\tWindowMode=0\n\t}\n}\n");
     doc.SetString("Game.Scores.Table", scores);
-    doc.SetString("gamestring",
-                  "xgame = {\n\tfield=[3 4 2 -1 -1 2 2 2 5 -1 0 5 6 3 1]\n\tislands=[12]\n\tstate=2\n}\n");
+    doc.SetInt("Game.Options.GameKind", kind);
+    doc.SetInt("Game.Options.Level", level);
+    doc.SetString("gamestring", board);
     return doc.Serialize();
+}
+
+// State documents holding boards the board screen restores: every kind and level of the game's own
+// configuration, dealt, after a move and late in the game, as the computer plays both sides.
+bool StateBoards(const std::string& config, const std::string& scores, const fs::path& dir) {
+    OConfig doc;
+    doc.ParseString(config);
+    boardtest::MemoryPictures pictures;
+    OEngine screen(nullptr, 0, 0, 800, 600);
+    bool ok = true;
+    int written = 0, restored = 0;
+    for (int kind = 0; kind < 4; ++kind)
+        for (int level = 0; level < 3; ++level) {
+            const std::string section = rules::SectionName(static_cast<rules::GameKind>(kind), level);
+            const auto make = [&] {
+                return MakeHoneyComb(kind, &screen, boardtest::MemoryPictures::Of(pictures.cells),
+                                     boardtest::MemoryPictures::Of(pictures.misc),
+                                     boardtest::MemoryPictures::Of(pictures.buttons), &doc, section, true,
+                                     true);
+            };
+            auto board = make();
+            if (!board) return false;
+            for (int tick = 0; tick <= 300 && !board->IsGameOver(); ++tick) {
+                if (tick == 0 || tick == 40 || tick == 300) {
+                    OConfig saved;
+                    board->SaveState(saved);
+                    ok &= Write(dir / ("kind" + std::to_string(kind) + "-level" + std::to_string(level) +
+                                       "-" + std::to_string(tick) + ".txt"),
+                                StateDocument(scores, kind, level, saved.Serialize()));
+                    ++written;
+                    restored += make()->LoadState(saved);
+                }
+                board->Tick();
+                screen.Tick(30);
+            }
+        }
+    std::fprintf(stderr, "fuzz_seeds: %d of %d saved boards of the state documents restore\n", restored,
+                 written);
+    return ok && restored == written;
+}
+
+// The game's effects at rates other than the output's, so that the resampler runs, in both depths and
+// channel counts: the first samples of one effect, taken as each format.
+bool WavRates(const fs::path& data, const fs::path& dir) {
+    const std::string wav = Read(data / "wav" / "i0.wav");
+    audio::WavInfo info;
+    if (!audio::ParseWav(reinterpret_cast<const uint8_t*>(wav.data()), wav.size(), info)) return false;
+    const auto* samples = reinterpret_cast<const uint8_t*>(wav.data()) + info.dataOffset;
+    const std::vector<uint8_t> head(samples, samples + std::min<size_t>(info.dataSize, 4000));
+    bool ok = true;
+    int parsed = 0, n = 0;
+    for (const auto& [rate, bits, channels] :
+         {std::tuple{8000u, 8, 1}, std::tuple{11025u, 16, 1}, std::tuple{22050u, 16, 2},
+          std::tuple{32000u, 8, 2}, std::tuple{48000u, 16, 1}, std::tuple{96000u, 16, 2},
+          std::tuple{1000u, 8, 1}, std::tuple{192000u, 16, 2}}) {
+        const auto image = audio::BuildWav(
+            audio::MakePcmFormat(static_cast<uint16_t>(channels), rate, static_cast<uint16_t>(bits)), head);
+        audio::WavInfo back;
+        parsed +=
+            audio::ParseWav(image.data(), image.size(), back) && back.format.samplesPerSec != audio::kRate;
+        ok &= Write(dir / ("rate" + std::to_string(n++) + ".wav"), image);
+    }
+    std::fprintf(stderr, "fuzz_seeds: %d of %d WAV seeds at other rates parse\n", parsed, n);
+    return ok && parsed == n;
+}
+
+// The help dialog's input (flags, then the file or its text): the game's help enciphered and as the file
+// itself, a file cut short, and short texts repeated past the layout and the file budgets.
+bool HelpFiles(const fs::path& data, const std::string& help, const fs::path& dir) {
+    const std::string file = Read(data / "help.dat");
+    const char manyTimes = 1 | 15 << 1;  // enciphered, 2^15 times
+    const struct {
+        const char* name;
+        std::string input;
+    } seeds[] = {
+        {"help.txt", '\1' + help},
+        {"help.dat", '\0' + file},
+        {"help-cut.dat", '\0' + file.substr(0, file.size() / 2)},
+        {"layout-budget.txt", manyTimes + std::string("a a a a a a a a ")},
+        {"file-budget.txt", manyTimes + std::string(40, 'w')},
+    };
+    bool ok = true;
+    for (const auto& s : seeds) ok &= Write(dir / s.name, s.input);
+    return ok;
 }
 
 // The saved-board fuzzer's input (game kind, then "key=value" lines without the "xgame." prefix) from
@@ -249,8 +350,9 @@ int main(int argc, char** argv) {
         return 2;
     }
     const fs::path data = argv[1], out = argv[2];
-    for (const char* name : {"clip_file", "jpeg", "document", "cipher", "markup", "scores", "wav", "state",
-                             "board_config", "midi_length", "midi_play", "saved_board"}) {
+    for (const char* name :
+         {"clip_file", "jpeg", "document", "cipher", "markup", "scores", "wav", "state", "board_config",
+          "midi_length", "midi_play", "saved_board", "help_view", "state_board"}) {
         fs::remove_all(out / name);
         fs::create_directories(out / name);
     }
@@ -275,6 +377,9 @@ int main(int argc, char** argv) {
 
     ok &= Write(out / "scores" / "table.txt", scores);
     ok &= Write(out / "state" / "vrel.dat.txt", state);
+    ok &= Write(out / "state_board" / "vrel.dat.txt", state) &&
+          StateBoards(config, scores, out / "state_board");
+    ok &= HelpFiles(data, help, out / "help_view");
 
     ok &= MarkupTexts(out / "markup");
 
@@ -297,6 +402,7 @@ int main(int argc, char** argv) {
         if (entry.path().extension() == ".wav")
             ok &= fs::copy_file(entry.path(), out / "wav" / entry.path().filename(),
                                 fs::copy_options::overwrite_existing);
+    ok &= WavRates(data, out / "wav");
     if (!ok) std::fprintf(stderr, "fuzz_seeds: some seeds could not be written\n");
     return ok ? 0 : 1;
 }

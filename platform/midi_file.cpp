@@ -1,6 +1,7 @@
 #include "platform/midi_file.h"
 
 #include <map>
+#include <utility>
 
 namespace audio {
 namespace {
@@ -103,6 +104,14 @@ MidiWalk WalkMidiFile(const std::vector<uint8_t>& data, MidiHeader& h, const Mid
     return result;
 }
 
+double MidiClock::Seconds(uint64_t tick) {
+    for (; next_ != end_ && next_->first <= tick; ++next_) {
+        atSeconds_ += static_cast<double>(next_->first - at_) * tempo_ / 1e6 / division_;
+        at_ = next_->first, tempo_ = next_->second;
+    }
+    return atSeconds_ + static_cast<double>(tick - at_) * tempo_ / 1e6 / division_;
+}
+
 bool CheckMidiFile(const std::vector<uint8_t>& data, std::string* why) {
     auto fail = [&](const char* reason) {
         if (why) *why = reason;
@@ -111,9 +120,13 @@ bool CheckMidiFile(const std::vector<uint8_t>& data, std::string* why) {
     MidiHeader h;
     uint32_t events = 0;
     std::map<uint64_t, uint32_t> perTick;  // tracks play together: their events of one tick start at once
+    // A tempo of 0 is kept: the player would start everything after it at once.
+    std::map<uint64_t, uint32_t> tempos;
     bool tooMany = false;
-    const MidiWalk w =
-        WalkMidiFile(data, h, [&](uint64_t tick, uint32_t, uint32_t, const uint8_t*, uint32_t) {
+    const MidiWalk w = WalkMidiFile(
+        data, h, [&](uint64_t tick, uint32_t status, uint32_t type, const uint8_t* p, uint32_t n) {
+            if (status == 0xFF && type == 0x51 && n == 3)
+                tempos[tick] = uint32_t{p[0]} << 16 | uint32_t{p[1]} << 8 | p[2];
             tooMany = ++events > kMaxMidiEvents || ++perTick[tick] > kMaxMidiEventsAtOneTick;
             return !tooMany;
         });
@@ -124,6 +137,19 @@ bool CheckMidiFile(const std::vector<uint8_t>& data, std::string* why) {
     if (w == MidiWalk::BadChunk) return fail("a chunk past the end of the file");
     if (w == MidiWalk::BadEvent) return fail("a broken event");
     if (events == 0) return fail("no events");
+    // Ticks may be far shorter than a microsecond: what one render call starts is what falls within its
+    // stretch of song time.
+    MidiClock clock(h.division, tempos);
+    std::vector<std::pair<double, uint32_t>> burst;  // seconds and events of the ticks inside the window
+    size_t first = 0;
+    uint32_t inWindow = 0;
+    for (const auto& [tick, count] : perTick) {
+        const double at = clock.Seconds(tick);
+        burst.emplace_back(at, count);
+        inWindow += count;
+        while (at - burst[first].first >= kMidiBurstSeconds) inWindow -= burst[first++].second;
+        if (inWindow > kMaxMidiEventsAtOneTick) return fail("too many events in a short time");
+    }
     return true;
 }
 

@@ -3,6 +3,7 @@
 // walk over the file's events that the check and the song length reader share.
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -12,9 +13,13 @@ namespace audio {
 inline constexpr std::uintmax_t kMaxMidiBytes = 16u << 20;
 
 // More events than any song of the game holds by far. The synthesizer's player keeps each in memory and
-// starts every event of one tick in a single render call: past these it takes seconds of the audio thread.
+// starts every event that falls inside one render call's stretch of song time in that call: past these it
+// takes seconds of the audio thread.
 inline constexpr uint32_t kMaxMidiEvents = 1u << 16;
 inline constexpr uint32_t kMaxMidiEventsAtOneTick = 2048;
+// The same bound holds for any stretch of song time this long (one render call covers 93 ms): some 20,000
+// events a second, where a dense song holds a few thousand at its busiest.
+inline constexpr double kMidiBurstSeconds = 0.1;
 
 // Whether the player can be given the file: a header of format 0..2 with tracks and metrical timing, every
 // chunk inside the file, at least one track, every track's events whole, and no more events than above.
@@ -23,6 +28,22 @@ bool CheckMidiFile(const std::vector<uint8_t>& data, std::string* why = nullptr)
 
 struct MidiHeader {
     uint32_t format = 0, tracks = 0, division = 0;
+};
+
+// Song time of metrical ticks: tempos maps a tick to the microseconds a quarter note takes from there on (any
+// track's change applies to all), 500000 before the first. Seconds of ticks asked in ascending order.
+class MidiClock {
+  public:
+    MidiClock(uint32_t division, const std::map<uint64_t, uint32_t>& tempos)
+        : division_(division), next_(tempos.begin()), end_(tempos.end()) {}
+    double Seconds(uint64_t tick);
+
+  private:
+    double division_;
+    std::map<uint64_t, uint32_t>::const_iterator next_, end_;
+    uint64_t at_ = 0;  // the tick of the last change passed
+    double atSeconds_ = 0;
+    uint32_t tempo_ = 500000;
 };
 enum class MidiWalk { Done, NoMidi, BadChunk, BadEvent };
 // on(tick, status, meta type, meta data, meta size) after each whole event; false stops its track.

@@ -111,6 +111,45 @@ TEST(MidiFileCheck, HeaderTracksAndEvents) {
     }
 }
 
+// What one render call starts is bounded in song time, not only per tick: ticks far shorter than a
+// microsecond pack a whole song into one call.
+TEST(MidiFileCheck, EventsInAShortStretchOfSongTime) {
+    constexpr uint32_t kMost = audio::kMaxMidiEventsAtOneTick;
+    const Bytes noteOn = {0x00, 0x90, 0x3C, 0x40};
+    const Bytes nextTick = {0x01, 0x90, 0x3C, 0x40};
+    const Bytes tempo1us = {0x00, 0xFF, 0x51, 0x03, 0x00, 0x00, 0x01};
+    const Bytes tempo0 = {0x00, 0xFF, 0x51, 0x03, 0x00, 0x00, 0x00};
+    const Bytes tempo1s = {0x00, 0xFF, 0x51, 0x03, 0x0F, 0x42, 0x40};  // with division 1000: a tick a ms
+    // n events at tick 0, then m events `gap` ticks later (a variable-length delta below 16384).
+    const auto twoBursts = [&](uint32_t n, uint32_t m, uint32_t gap) {
+        Bytes later = Repeated(noteOn, m);
+        later[0] = static_cast<uint8_t>(0x80 | gap >> 7);
+        later.insert(later.begin() + 1, static_cast<uint8_t>(gap & 0x7F));
+        return Cat({Header(0, 1, 1000), Chunk("MTrk", Cat({tempo1s, Repeated(noteOn, n - 1), later}))});
+    };
+    const struct {
+        const char* name;
+        Bytes file;
+        bool ok;
+    } cases[] = {
+        {"65,000 a tick apart at 1 us a quarter and division 0x7FFF",
+         Cat({Header(0, 1, 0x7FFF), Chunk("MTrk", Cat({tempo1us, Repeated(nextTick, 65000)}))}), false},
+        {"the same at 0.5 s a quarter and 96 ticks",
+         Cat({Header(0, 1, 96), Chunk("MTrk", Repeated(nextTick, 65000))}), true},
+        {"the most within 99 ms", twoBursts(kMost / 2, kMost / 2, 99), true},
+        {"one more within 99 ms", twoBursts(kMost / 2, kMost / 2 + 1, 99), false},
+        {"the same 101 ms apart", twoBursts(kMost / 2, kMost / 2 + 1, 101), true},
+        {"a tempo change in another track",
+         Cat({Header(1, 2, 96), Chunk("MTrk", Repeated(nextTick, 3000)), Chunk("MTrk", tempo1us)}), false},
+        {"the other track alone", Cat({Header(1, 1, 96), Chunk("MTrk", Repeated(nextTick, 3000))}), true},
+        {"tempo 0", Cat({Header(0, 1, 96), Chunk("MTrk", Cat({tempo0, Repeated(nextTick, 3000)}))}), false},
+    };
+    for (const auto& c : cases) {
+        std::string why;
+        EXPECT_EQ(audio::CheckMidiFile(c.file, &why), c.ok) << c.name << ": " << why;
+    }
+}
+
 // The length reader shares the walk: a tempo change halfway, and a broken second track that still counts up
 // to where it breaks.
 TEST(MidiFileCheck, SongSecondsOverTheSameWalk) {

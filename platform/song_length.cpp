@@ -9,7 +9,7 @@
 namespace audio {
 
 double SongSeconds(const std::vector<uint8_t>& data) {
-    std::map<uint64_t, uint32_t> tempos{{0, 500000}};
+    std::map<uint64_t, uint32_t> tempos;
     uint64_t endTick = 0;
     MidiHeader h;
     const MidiWalk w = WalkMidiFile(
@@ -27,15 +27,7 @@ double SongSeconds(const std::vector<uint8_t>& data) {
         const int fps = -static_cast<int8_t>(division >> 8), sub = division & 0xFF;
         return fps > 0 && sub > 0 ? static_cast<double>(endTick) / (fps * sub) : 0;
     }
-    double seconds = 0;
-    uint64_t at = 0;
-    uint32_t tempo = 500000;
-    for (const auto& [tick, us] : tempos) {
-        if (tick >= endTick) break;
-        seconds += static_cast<double>(tick - at) * tempo / 1e6 / division;
-        at = tick, tempo = us;
-    }
-    return seconds + static_cast<double>(endTick - at) * tempo / 1e6 / division;
+    return MidiClock(division, tempos).Seconds(endTick);
 }
 
 }  // namespace audio

@@ -18,7 +18,7 @@ fi
 seconds=${1:-25}
 [ $# -gt 0 ] && shift
 all=(document_fuzz cipher_fuzz jpeg_fuzz saved_board_fuzz clip_file_fuzz wav_fuzz scores_fuzz markup_fuzz
-  honey_comb_fuzz state_fuzz board_config_fuzz midi_length_fuzz midi_play_fuzz)
+  honey_comb_fuzz state_fuzz board_config_fuzz midi_length_fuzz midi_play_fuzz help_view_fuzz state_board_fuzz)
 targets=("${all[@]}")
 [ $# -gt 0 ] && targets=("$@")
 
@@ -26,8 +26,9 @@ scripts/setup.sh
 cmake --preset fuzz >/dev/null
 # The data builder comes with the preset's default target; the seed writer reads what it wrote.
 cmake --build --preset fuzz -j3 --target gh_game_data fuzz_seeds "${targets[@]}"
-build=build-fuzz
-build-fuzz/fuzz/fuzz_seeds "$build/data" "$build/seeds"
+# Absolute: the targets that start the whole program work in a folder of their own during each input.
+build=$PWD/build-fuzz
+"$build/fuzz/fuzz_seeds" "$build/data" "$build/seeds"
 mkdir -p "$build/fuzz-logs"
 
 # Per input: a hang after 10 s, more than 2 GB of memory; leaks checked after each input that frees less
@@ -41,7 +42,7 @@ run_one() {
   mkdir -p "$corpus" "$artifacts"
   local seeds=()
   [ -d "$build/seeds/$name" ] && seeds+=("$build/seeds/$name")
-  [ -d "fuzz/corpus/$name" ] && seeds+=("fuzz/corpus/$name")
+  [ -d "fuzz/corpus/$name" ] && seeds+=("$PWD/fuzz/corpus/$name")
   local rc=0
   "$build/fuzz/$target" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -malloc_limit_mb=2048 \
     -detect_leaks=1 -print_final_stats=1 -artifact_prefix="$artifacts/" \

@@ -27,7 +27,7 @@ class OConfig {
     static constexpr size_t kMaxDepth = 64;
 
     // Both empty the document first. 0 on success, 1 on failure; on failure the values read before the
-    // damage stay.
+    // damage stay. A key that IsWritableKey refuses is damage, so everything a parse keeps is written out.
     int ParseText(const char* text);  // up to the terminating zero
     int ParseString(std::string_view text);
     // The text form; an empty document gives an empty text. Clears the error flag.

@@ -169,11 +169,31 @@ TEST(ConfigWrite, ValueAndSectionOfTheSameName) {
     EXPECT_EQ(back.GetValues(), doc.GetValues());
 }
 
-TEST(ConfigWrite, UnwritableParsedKeysAreLeftOutNotTheRest) {
+// A key the writer could not write back is damage: the read stops there, keeps what came before and fails,
+// so a caller sees it (the state document is then kept aside) instead of losing the key at the next save.
+TEST(ConfigRead, KeysTheWriterCannotWriteAreDamage) {
+    std::string deep;
+    for (size_t d = 0; d <= OConfig::kMaxDepth; ++d) deep += "s.";
+    const char* const keys[] = {".", "x.", ".x", "a..b", "a.}b", "a.[b", "[x", "d.//e", "s = { t = 1\n[x"};
+    std::vector<std::string> texts(std::begin(keys), std::end(keys));
+    texts.push_back(deep + "leaf");
+    texts.push_back("x. = { y");  // through a section's name
+    for (const std::string& bad : texts) {
+        SCOPED_TRACE(bad);
+        OConfig doc;
+        EXPECT_EQ(doc.ParseString("a = 1\n" + bad + " = 2\nz = 5\n"), 1);
+        EXPECT_TRUE(doc.Error());
+        EXPECT_EQ(doc.GetInt("a", 0), 1);
+        EXPECT_EQ(doc.GetInt("z", 0), 0);
+        for (const auto& [key, raw] : doc.GetValues()) EXPECT_TRUE(OConfig::IsWritableKey(key)) << key;
+        OConfig back;
+        EXPECT_EQ(back.ParseString(doc.Serialize()), 0);
+        EXPECT_EQ(back.GetValues(), doc.GetValues());
+    }
+    // The writable neighbours of those keys read as before.
     OConfig doc;
-    ASSERT_EQ(doc.ParseString("a. = 1\nb.}c = 2\nd.//e = 3\nf..g = 4\ns = { t = 1 [x = 2 }\nz = 5\n"), 0);
-    EXPECT_EQ(doc.GetValues().size(), 7u);
-    EXPECT_EQ(doc.Serialize(), "s = {\n\tt=1\n}\nz=5\n");
+    EXPECT_EQ(doc.ParseString("a}b = 1\nx[ = 2\nx.y}.z = 3\n" + deep.substr(2) + "leaf = 4\n"), 0);
+    EXPECT_EQ(doc.GetValues().size(), 4u);
 }
 
 // Texts the fuzzer found whose kept values did not write out as a text that reads back the same.

@@ -185,6 +185,9 @@ bool OConfig::Parse(std::string_view text) {
         if (stored > kMaxStoredBytes) return false;
         std::string key = prefix;
         key.append(name);
+        // A key the writer could not write back ("a..b", "x.}y", past the depth bound through dotted names)
+        // is damage: kept, it would vanish at the next save without anyone being told.
+        if (!IsWritableKey(key)) return false;
         values_.insert_or_assign(std::move(key), std::move(value));
     }
     return true;
@@ -213,8 +216,6 @@ std::string OConfig::Serialize() {
     std::vector<std::string_view> open;
     std::vector<std::string_view> path;
     for (const auto& [key, raw] : values_) {
-        // Keys that could not be read back are left out rather than cutting the rest of the text short.
-        if (!IsWritableKey(key)) continue;
         const std::string_view k = key;
         path.clear();
         size_t start = 0;

@@ -184,15 +184,22 @@ bool Decode(Decoder* d, OBitmap* bitmap, std::FILE* file, const uint8_t* block, 
     jpeg_start_decompress(cinfo);
     const int w = static_cast<int>(cinfo->output_width);
     const int h = static_cast<int>(cinfo->output_height);
+    // The rows wait in the decoder's memory until the whole stream has been read: a stream refused after
+    // its scan (a broken marker before the end) leaves the bitmap as it was. The permanent pool outlives
+    // the finish, which frees the image pool.
+    JSAMPARRAY rows = (*cinfo->mem->alloc_sarray)(reinterpret_cast<j_common_ptr>(cinfo), JPOOL_PERMANENT,
+                                                  static_cast<JDIMENSION>(w * 3), static_cast<JDIMENSION>(h));
+    while (cinfo->output_scanline < cinfo->output_height) {
+        if (jpeg_read_scanlines(cinfo, rows + cinfo->output_scanline,
+                                cinfo->output_height - cinfo->output_scanline) == 0)
+            return Fail(cinfo);
+    }
+    jpeg_finish_decompress(cinfo);
     if ((!bitmap->HasPixels() || bitmap->Width() != w || bitmap->Height() != h) &&
         !RecreateBitmap(bitmap, w, h))
         return Fail(cinfo);
-    JSAMPARRAY row = (*cinfo->mem->alloc_sarray)(reinterpret_cast<j_common_ptr>(cinfo), JPOOL_IMAGE,
-                                                 static_cast<JDIMENSION>(w * 3), 1);
-    while (cinfo->output_scanline < cinfo->output_height) {
-        const int y = static_cast<int>(cinfo->output_scanline);
-        if (jpeg_read_scanlines(cinfo, row, 1) != 1) return Fail(cinfo);
-        const JSAMPLE* s = row[0];
+    for (int y = 0; y < h; ++y) {
+        const JSAMPLE* s = rows[y];
         uint8_t* p = bitmap->Row(y);
         for (int x = 0; x < w; ++x, s += 3, p += 3) {
             p[0] = s[2];
@@ -200,7 +207,6 @@ bool Decode(Decoder* d, OBitmap* bitmap, std::FILE* file, const uint8_t* block, 
             p[2] = s[0];
         }
     }
-    jpeg_finish_decompress(cinfo);
     jpeg_destroy_decompress(cinfo);
     return true;
 }

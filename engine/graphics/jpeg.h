@@ -13,8 +13,8 @@ inline constexpr int kMaxJpegSide = 4096;
 
 // Decode a JPEG into bitmap. A bitmap of the picture's size is overwritten in place (also inside a shared
 // section); any other is re-created at the picture's size in a section of its own. Greyscale comes out as
-// three equal channels; CMYK and other layouts are refused. False on any error, after which the bitmap may
-// hold part of the picture. Data that ends early decodes as far as it goes and still gives true.
+// three equal channels; CMYK and other layouts are refused. False on any error, also one after the last
+// row, with the bitmap left as it was. Data that ends early decodes as far as it goes and still gives true.
 bool LoadJpegMemory(OBitmap& bitmap, const uint8_t* block, size_t length);
 bool LoadJpegFile(OBitmap& bitmap, const std::string& path);
 

@@ -10,6 +10,7 @@
 #include <string>
 #include <system_error>
 #include <tuple>
+#include <utility>
 
 #include "engine/cipher/keys.h"
 #include "engine/graphics/bitmap.h"
@@ -264,6 +265,33 @@ TEST(JpegLoad, RefusedInputsLeaveTheBitmapAlone) {
     EXPECT_FALSE(LoadJpegMemory(bmp, nullptr, 10));
     EXPECT_FALSE(LoadJpegFile(bmp, TempFile("empty.jpg", {}).string()));
     EXPECT_FALSE(LoadJpegFile(bmp, "/nonexistent/dir/picture.jpg"));
+}
+
+// A stream refused only after its last row (a scan header that names no component of the picture, where the
+// end marker was) leaves the bitmap as it was: in place at the picture's size, or at another size.
+TEST(JpegLoad, RefusedAfterTheScanLeavesTheBitmapAlone) {
+    Bytes jpeg = RedOverBlue();
+    ASSERT_GE(jpeg.size(), 2u);
+    ASSERT_EQ(jpeg[jpeg.size() - 2], 0xFF);
+    ASSERT_EQ(jpeg.back(), 0xD9);
+    jpeg.resize(jpeg.size() - 2);
+    jpeg.insert(jpeg.end(), {0xFF, 0xDA, 0x00, 0x08, 0x01, 0x09, 0x00, 0x00, 0x3F, 0x00, 0xFF, 0xD9});
+    const TempFile file("refused-late.jpg", jpeg);
+    for (const auto& [w, h] : {std::pair{40, 30}, std::pair{4, 4}})
+        for (const bool fromFile : {false, true}) {
+            SCOPED_TRACE(testing::Message() << w << "x" << h << (fromFile ? " from a file" : " from memory"));
+            OBitmap bmp(w, h);
+            bmp.fillColor = 0x010203;
+            bmp.Fill();
+            EXPECT_FALSE(fromFile ? LoadJpegFile(bmp, file.string())
+                                  : LoadJpegMemory(bmp, jpeg.data(), jpeg.size()));
+            ASSERT_EQ(bmp.Width(), w);
+            ASSERT_EQ(bmp.Height(), h);
+            int changed = 0;
+            for (int y = 0; y < h; ++y)
+                for (int x = 0; x < w; ++x) changed += bmp.PixelAt(x, y) != 0x010203u;
+            EXPECT_EQ(changed, 0);
+        }
 }
 
 // Data that ends inside the image still decodes (the source ends it), data that ends before the image
