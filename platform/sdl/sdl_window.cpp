@@ -17,7 +17,6 @@
 #include "platform/clock.h"
 #include "platform/codepage.h"
 #include "platform/events.h"
-#include "platform/heap_pages.h"
 #include "platform/input_rules.h"
 #include "platform/keys.h"
 #include "platform/screen_size.h"
@@ -759,8 +758,6 @@ void WaitForEvent(uint32_t timeoutMs) {
     constexpr uint32_t kQuietMs = 1000, kQuietPumpMs = 250;
     const uint32_t now = SDL_GetTicks();
     if (b.window && now - b.lastInputMs >= kQuietMs) {
-        // Whatever the last input built (a new board, a dialog) is in place by now.
-        SettleHeapPages();
         const auto wait = sdl::WaitForX11Input(b.window->Handle(), ms);
         if (wait != sdl::InputWait::Unsupported) {
             if (wait == sdl::InputWait::Input || SDL_GetTicks() - b.lastPumpMs >= kQuietPumpMs)
