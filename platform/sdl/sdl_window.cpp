@@ -526,24 +526,11 @@ class SdlWindow final : public Window {
         if (s->w < width_ || s->h < height_ || b.Empty()) return false;
         if (SDL_MUSTLOCK(s) && SDL_LockSurface(s) != 0) return false;
         const int bpp = s->format->BytesPerPixel;
-        const uint8_t* src = &fb_[(static_cast<size_t>(b.y0) * width_ + b.x0) * 3];
-        uint8_t* dst =
-            static_cast<uint8_t*>(s->pixels) + static_cast<ptrdiff_t>(b.y0) * s->pitch + b.x0 * bpp;
-        int rc = 0;
-        if (s->format->format == SDL_PIXELFORMAT_RGB888 || s->format->format == SDL_PIXELFORMAT_ARGB8888) {
-            // X's usual surface. SDL's general conversion sets up two surfaces and a blit map on every call,
-            // which costs more than the few small areas an idle screen sends.
-            const uint32_t alpha = s->format->format == SDL_PIXELFORMAT_ARGB8888 ? 0xFF000000u : 0;
-            for (int y = b.y0; y < b.y1; ++y, src += width_ * 3, dst += s->pitch) {
-                uint32_t* out = reinterpret_cast<uint32_t*>(dst);
-                for (int i = 0, n = b.x1 - b.x0; i < n; ++i)
-                    out[i] =
-                        alpha | uint32_t{src[i * 3 + 2]} << 16 | uint32_t{src[i * 3 + 1]} << 8 | src[i * 3];
-            }
-        } else {
-            rc = SDL_ConvertPixels(b.x1 - b.x0, b.y1 - b.y0, SDL_PIXELFORMAT_BGR24, src, width_ * 3,
-                                   s->format->format, dst, s->pitch);
-        }
+        const int rc = SDL_ConvertPixels(
+            b.x1 - b.x0, b.y1 - b.y0, SDL_PIXELFORMAT_BGR24,
+            &fb_[(static_cast<size_t>(b.y0) * width_ + b.x0) * 3], width_ * 3, s->format->format,
+            static_cast<uint8_t*>(s->pixels) + static_cast<ptrdiff_t>(b.y0) * s->pitch + b.x0 * bpp,
+            s->pitch);
         if (SDL_MUSTLOCK(s)) SDL_UnlockSurface(s);
         return rc == 0;
     }
