@@ -23,7 +23,6 @@
 #include "platform/sdl/close_signals.h"
 #include "platform/sdl/x11_errors.h"
 #include "platform/sdl/x11_pointer.h"
-#include "platform/sdl/x11_present.h"
 #include "platform/sdl/x11_screen.h"
 #include "platform/sdl/x11_wait.h"
 #include "platform/window.h"
@@ -195,7 +194,6 @@ class SdlWindow final : public Window {
     }
 
     void Destroy() override {
-        presenter_.Release();
         if (stage_) SDL_FreeSurface(stage_);
         if (win_) {
             SDL_SetWindowFullscreen(win_, 0);
@@ -368,7 +366,7 @@ class SdlWindow final : public Window {
 
     void Flush() override { Present(); }
 
-    // True when the present waited for the server's reply (which may have brought events along).
+    // True when something went to the window (and so to the server and back).
     bool Present() {
         if (!win_ || dirty_.Empty()) return false;
         SDL_Surface* surface = SDL_GetWindowSurface(win_);
@@ -380,11 +378,10 @@ class SdlWindow final : public Window {
         dirty_ = Box{};
         if (surface->w == width_ && surface->h == height_) {
             if (!CopyTo(surface, d)) return false;
-            SDL_Rect r{d.x0, d.y0, d.x1 - d.x0, d.y1 - d.y0};
-            const bool put = presenter_.Put(win_, surface, r);
-            if (!put) SDL_UpdateWindowSurfaceRects(win_, &r, 1);
+            const SDL_Rect r{d.x0, d.y0, d.x1 - d.x0, d.y1 - d.y0};
+            SDL_UpdateWindowSurfaceRects(win_, &r, 1);
             LogFirstFrame();
-            return !put;
+            return true;
         }
         // Scaled: convert into a stage of our size, then stretch it, keeping the aspect ratio.
         if (!stage_ || stage_->format->format != surface->format->format) {
@@ -542,7 +539,6 @@ class SdlWindow final : public Window {
     }
 
     SDL_Window* win_ = nullptr;
-    sdl::X11Presenter presenter_;
     SDL_Surface* stage_ = nullptr;
     SDL_Surface* lastSurface_ = nullptr;
     int lastW_ = 0, lastH_ = 0, loggedW_ = 0, loggedH_ = 0;
@@ -732,7 +728,7 @@ bool PollEvent(Event& e) {
 void WaitForEvent(uint32_t timeoutMs) {
     Backend& b = B();
     b.lastWaitMs = SDL_GetTicks();
-    // A present that waited for the server's reply may have brought events along: take them in first.
+    // A present waits for the server's reply, which may bring events along: take them in first.
     if (b.window && b.window->Present()) b.pumpDue = true;
     if (!b.queue.empty() || b.pumpDue) return;
     if (!b.videoReady) {
