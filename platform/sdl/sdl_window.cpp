@@ -364,7 +364,10 @@ class SdlWindow final : public Window {
         MarkDirty();
     }
 
-    void Flush() override { Present(); }
+    // SDL's present waits for the server's reply, which may bring events along: the next poll takes them in.
+    void Flush() override {
+        if (Present()) B().pumpDue = true;
+    }
 
     // True when something went to the window (and so to the server and back).
     bool Present() {
@@ -728,8 +731,6 @@ bool PollEvent(Event& e) {
 void WaitForEvent(uint32_t timeoutMs) {
     Backend& b = B();
     b.lastWaitMs = SDL_GetTicks();
-    // A present waits for the server's reply, which may bring events along: take them in first.
-    if (b.window && b.window->Present()) b.pumpDue = true;
     if (!b.queue.empty() || b.pumpDue) return;
     if (!b.videoReady) {
         SDL_Delay(timeoutMs);
