@@ -16,7 +16,6 @@
 #include "engine/cipher/keys.h"
 #include "platform/events.h"
 #include "platform/headless/headless.h"
-#include "platform/heap_pages.h"
 #include "platform/thread_time.h"
 #include "rules/board/honey_comb.h"
 #include "toolkit/file_view.h"
@@ -197,10 +196,8 @@ void BM_GameScreenIdleTick(benchmark::State& state) {
         return;
     }
     // Cold (argument 1): between the ticks the caches hold other work, as they do in the game, where the
-    // audio thread runs on the same core between two ticks. Settled: the heap on large pages, as the game
-    // has it once it waits (registered last: it stays so for the rest of the process).
+    // audio thread runs on the same core between two ticks.
     std::vector<uint8_t> other(state.range(0) ? 4u << 20 : 0);
-    if (state.range(1)) platform::SettleHeapPages(true);
     StepTimes times;
     for (auto _ : state) {
         if (!other.empty()) {
@@ -213,11 +210,6 @@ void BM_GameScreenIdleTick(benchmark::State& state) {
     }
     Report(state, times);
 }
-BENCHMARK(BM_GameScreenIdleTick)
-    ->Args({0, 0})
-    ->Args({1, 0})
-    ->Args({1, 1})
-    ->ArgNames({"cold", "settled"})
-    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_GameScreenIdleTick)->Arg(0)->Arg(1)->ArgName("cold")->Unit(benchmark::kMicrosecond);
 
 }  // namespace

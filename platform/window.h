@@ -50,7 +50,7 @@ class Window {
     virtual bool EnterFullScreen() = 0;
     virtual void LeaveFullScreen() = 0;
 
-    // Puts what was drawn on screen now; otherwise that happens when the loop next waits for events.
+    // Puts what was drawn since the last call on screen; the loop calls it where each frame ends.
     virtual void Flush() {}
 };
 

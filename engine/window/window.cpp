@@ -88,11 +88,11 @@ int OWindow::Run() {
         }
         const uint32_t now = platform::NowMs();
         int32_t elapsed = 0;
-        if (timer_.Due(now, frameInterval, elapsed)) {
-            OnTick(elapsed);
-            continue;
-        }
-        platform::WaitForEvent(timer_.Remaining(now, frameInterval));
+        const bool ticked = timer_.Due(now, frameInterval, elapsed);
+        if (ticked) OnTick(elapsed);
+        // The frame ends here: what the events and the tick drew goes to the screen at once.
+        if (native_) native_->Flush();
+        if (!ticked) platform::WaitForEvent(timer_.Remaining(now, frameInterval));
     }
     OnDestroy();
     return code;
@@ -239,7 +239,8 @@ void OWindow::BlitBitmap(const OBitmap* bitmap, int x, int y, const ORect* rect)
     }
     platform::PixelView view{sec.bits, sec.stride, sec.height + 1, sec.width};
     // Image row `top` is view row top + 1, i.e. memory row (section height - top - 1).
-    native_->Blit(view, bitmap->Data()->sectionColumn + left, sec.height - (top + 1), w, h, x + left, y + top);
+    native_->Blit(view, bitmap->Data()->sectionColumn + left, sec.height - (top + 1), w, h, x + left,
+                  y + top);
 }
 
 bool OWindow::EnterFullScreen() {

@@ -148,6 +148,44 @@ TEST_F(WindowTest, LoopTicksAtTheIntervalWithTheElapsedTime) {
     EXPECT_FALSE(headless::Window().created);
 }
 
+// What a tick or an event handler draws goes to the screen where the frame ends: before the loop waits, and
+// before the next tick also when ticks run back to back.
+TEST_F(WindowTest, EachFrameIsFlushedBeforeTheLoopWaitsOrTicksAgain) {
+    struct Drawing : Recorder {
+        OBitmap dot{2, 2};
+        int tickMs = 0;
+        std::vector<int> pendingAtTick;
+        void OnTick(int32_t ms) override {
+            pendingAtTick.push_back(headless::UnflushedBlits());
+            BlitBitmap(&dot, 0, 0);
+            headless::AdvanceTime(tickMs);
+            Recorder::OnTick(ms);
+        }
+        void OnPaint() override {
+            Recorder::OnPaint();
+            BlitBitmap(&dot, 5, 5);
+        }
+    };
+    struct Case {
+        int tickMs;
+        bool paint;
+    };
+    // Quick ticks with a repaint between two of them; ticks longer than the interval.
+    for (const Case c : {Case{0, true}, Case{40, false}}) {
+        SCOPED_TRACE(c.tickMs);
+        headless::Reset();
+        Drawing w;
+        MakeWindow(w);
+        w.tickMs = c.tickMs;
+        w.closeAfterTicks = 4;
+        if (c.paint) headless::PushEvent(Ev(EventType::Paint), 45);
+        EXPECT_EQ(w.Run(), 0);
+        EXPECT_EQ(w.pendingAtTick, std::vector<int>(4, 0));
+        EXPECT_EQ(headless::WaitsWithUnflushedBlits(), 0);
+        EXPECT_EQ(w.Joined(), c.paint ? "paint closeRequest destroy" : "closeRequest destroy");
+    }
+}
+
 TEST_F(WindowTest, MessageMappingTable) {
     struct Case {
         std::vector<Event> events;

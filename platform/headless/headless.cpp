@@ -24,7 +24,7 @@ struct State {
     uint64_t seq = 0;
     std::deque<Timed> queue;
     Framebuffer fb;
-    int blits = 0;
+    int blits = 0, unflushed = 0, unflushedWaits = 0;
     WindowState win;
     bool foreground = true;
     int mods = 0;
@@ -86,6 +86,12 @@ const Framebuffer& WindowPixels() {
 }
 int BlitCount() {
     return S().blits;
+}
+int UnflushedBlits() {
+    return S().unflushed;
+}
+int WaitsWithUnflushedBlits() {
+    return S().unflushedWaits;
 }
 const WindowState& Window() {
     return S().win;
@@ -164,7 +170,7 @@ class HeadlessWindow final : public platform::Window {
     }
     void Blit(const platform::PixelView& src, int srcX, int srcRow, int w, int h, int dstX,
               int dstY) override {
-        ++S().blits;
+        ++S().blits, ++S().unflushed;
         Framebuffer& fb = S().fb;
         for (int j = 0; j < h; ++j) {
             const int dy = dstY + j, row = srcRow - j;
@@ -192,6 +198,7 @@ class HeadlessWindow final : public platform::Window {
         return true;
     }
     void LeaveFullScreen() override { S().win.fullScreen = false; }
+    void Flush() override { S().unflushed = 0; }
 
   private:
     static void Resize(int w, int h) {
@@ -233,6 +240,7 @@ bool PollEvent(Event& e) {
 // Virtual time: waiting moves the clock to the next event or the deadline, whichever comes first.
 void WaitForEvent(uint32_t timeoutMs) {
     auto& s = headless::S();
+    if (s.unflushed) ++s.unflushedWaits;
     const uint32_t deadline = s.now + timeoutMs;
     if (!s.queue.empty() && static_cast<int32_t>(s.queue.front().at - deadline) < 0) {
         if (static_cast<int32_t>(s.queue.front().at - s.now) > 0) s.now = s.queue.front().at;

@@ -31,6 +31,9 @@ struct Framebuffer {
 const Framebuffer& WindowPixels();
 // Blit calls made so far.
 int BlitCount();
+// Blit calls since the window's last Flush, and how many waits for events began with some of them pending.
+int UnflushedBlits();
+int WaitsWithUnflushedBlits();
 
 struct WindowState {
     bool created = false, visible = false, minimized = false, fullScreen = false;

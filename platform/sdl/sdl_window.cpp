@@ -17,14 +17,12 @@
 #include "platform/clock.h"
 #include "platform/codepage.h"
 #include "platform/events.h"
-#include "platform/heap_pages.h"
 #include "platform/input_rules.h"
 #include "platform/keys.h"
 #include "platform/screen_size.h"
 #include "platform/sdl/close_signals.h"
 #include "platform/sdl/x11_errors.h"
 #include "platform/sdl/x11_pointer.h"
-#include "platform/sdl/x11_present.h"
 #include "platform/sdl/x11_screen.h"
 #include "platform/sdl/x11_wait.h"
 #include "platform/window.h"
@@ -196,7 +194,6 @@ class SdlWindow final : public Window {
     }
 
     void Destroy() override {
-        presenter_.Release();
         if (stage_) SDL_FreeSurface(stage_);
         if (win_) {
             SDL_SetWindowFullscreen(win_, 0);
@@ -367,9 +364,12 @@ class SdlWindow final : public Window {
         MarkDirty();
     }
 
-    void Flush() override { Present(); }
+    // SDL's present waits for the server's reply, which may bring events along: the next poll takes them in.
+    void Flush() override {
+        if (Present()) B().pumpDue = true;
+    }
 
-    // True when the present waited for the server's reply (which may have brought events along).
+    // True when something went to the window (and so to the server and back).
     bool Present() {
         if (!win_ || dirty_.Empty()) return false;
         SDL_Surface* surface = SDL_GetWindowSurface(win_);
@@ -381,11 +381,10 @@ class SdlWindow final : public Window {
         dirty_ = Box{};
         if (surface->w == width_ && surface->h == height_) {
             if (!CopyTo(surface, d)) return false;
-            SDL_Rect r{d.x0, d.y0, d.x1 - d.x0, d.y1 - d.y0};
-            const bool put = presenter_.Put(win_, surface, r);
-            if (!put) SDL_UpdateWindowSurfaceRects(win_, &r, 1);
+            const SDL_Rect r{d.x0, d.y0, d.x1 - d.x0, d.y1 - d.y0};
+            SDL_UpdateWindowSurfaceRects(win_, &r, 1);
             LogFirstFrame();
-            return !put;
+            return true;
         }
         // Scaled: convert into a stage of our size, then stretch it, keeping the aspect ratio.
         if (!stage_ || stage_->format->format != surface->format->format) {
@@ -527,24 +526,11 @@ class SdlWindow final : public Window {
         if (s->w < width_ || s->h < height_ || b.Empty()) return false;
         if (SDL_MUSTLOCK(s) && SDL_LockSurface(s) != 0) return false;
         const int bpp = s->format->BytesPerPixel;
-        const uint8_t* src = &fb_[(static_cast<size_t>(b.y0) * width_ + b.x0) * 3];
-        uint8_t* dst =
-            static_cast<uint8_t*>(s->pixels) + static_cast<ptrdiff_t>(b.y0) * s->pitch + b.x0 * bpp;
-        int rc = 0;
-        if (s->format->format == SDL_PIXELFORMAT_RGB888 || s->format->format == SDL_PIXELFORMAT_ARGB8888) {
-            // X's usual surface. SDL's general conversion sets up two surfaces and a blit map on every call,
-            // which costs more than the few small areas an idle screen sends.
-            const uint32_t alpha = s->format->format == SDL_PIXELFORMAT_ARGB8888 ? 0xFF000000u : 0;
-            for (int y = b.y0; y < b.y1; ++y, src += width_ * 3, dst += s->pitch) {
-                uint32_t* out = reinterpret_cast<uint32_t*>(dst);
-                for (int i = 0, n = b.x1 - b.x0; i < n; ++i)
-                    out[i] =
-                        alpha | uint32_t{src[i * 3 + 2]} << 16 | uint32_t{src[i * 3 + 1]} << 8 | src[i * 3];
-            }
-        } else {
-            rc = SDL_ConvertPixels(b.x1 - b.x0, b.y1 - b.y0, SDL_PIXELFORMAT_BGR24, src, width_ * 3,
-                                   s->format->format, dst, s->pitch);
-        }
+        const int rc = SDL_ConvertPixels(
+            b.x1 - b.x0, b.y1 - b.y0, SDL_PIXELFORMAT_BGR24,
+            &fb_[(static_cast<size_t>(b.y0) * width_ + b.x0) * 3], width_ * 3, s->format->format,
+            static_cast<uint8_t*>(s->pixels) + static_cast<ptrdiff_t>(b.y0) * s->pitch + b.x0 * bpp,
+            s->pitch);
         if (SDL_MUSTLOCK(s)) SDL_UnlockSurface(s);
         return rc == 0;
     }
@@ -556,7 +542,6 @@ class SdlWindow final : public Window {
     }
 
     SDL_Window* win_ = nullptr;
-    sdl::X11Presenter presenter_;
     SDL_Surface* stage_ = nullptr;
     SDL_Surface* lastSurface_ = nullptr;
     int lastW_ = 0, lastH_ = 0, loggedW_ = 0, loggedH_ = 0;
@@ -746,8 +731,6 @@ bool PollEvent(Event& e) {
 void WaitForEvent(uint32_t timeoutMs) {
     Backend& b = B();
     b.lastWaitMs = SDL_GetTicks();
-    // A present that waited for the server's reply may have brought events along: take them in first.
-    if (b.window && b.window->Present()) b.pumpDue = true;
     if (!b.queue.empty() || b.pumpDue) return;
     if (!b.videoReady) {
         SDL_Delay(timeoutMs);
@@ -759,8 +742,6 @@ void WaitForEvent(uint32_t timeoutMs) {
     constexpr uint32_t kQuietMs = 1000, kQuietPumpMs = 250;
     const uint32_t now = SDL_GetTicks();
     if (b.window && now - b.lastInputMs >= kQuietMs) {
-        // Whatever the last input built (a new board, a dialog) is in place by now.
-        SettleHeapPages();
         const auto wait = sdl::WaitForX11Input(b.window->Handle(), ms);
         if (wait != sdl::InputWait::Unsupported) {
             if (wait == sdl::InputWait::Input || SDL_GetTicks() - b.lastPumpMs >= kQuietPumpMs)

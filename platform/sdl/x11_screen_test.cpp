@@ -6,9 +6,7 @@
 // After the test framework: the X headers define names it uses.
 #include <SDL_syswm.h>
 #include <X11/Xlib.h>
-#include <X11/Xutil.h>
 
-#include "platform/sdl/x11_present.h"
 #include "platform/sdl/x11_wait.h"
 
 namespace {
@@ -62,43 +60,6 @@ TEST_F(X11Screen, AWindowManagerIsSeen) {
     EXPECT_TRUE(platform::sdl::WindowManagerRuns(window_));
     XCloseDisplay(manager);
     EXPECT_FALSE(platform::sdl::WindowManagerRuns(window_));
-}
-
-// Only the part put reaches the window, as it was when put: drawing on the surface right after is not seen.
-TEST_F(X11Screen, APutSendsOnlyItsPartAsItWas) {
-    // The window's own shared-memory surface, as the game has it (a texture-backed one remakes the window).
-    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-    SDL_Surface* surface = SDL_GetWindowSurface(window_);
-    ASSERT_NE(surface, nullptr);
-    SDL_SysWMinfo info;
-    SDL_VERSION(&info.version);
-    ASSERT_TRUE(SDL_GetWindowWMInfo(window_, &info));
-    Display* display = info.info.x11.display;
-    const ::Window x11 = info.info.x11.window;
-    XWindowAttributes a{};
-    for (int i = 0; i < 200 && (XGetWindowAttributes(display, x11, &a), a.map_state != IsViewable); ++i)
-        SDL_Delay(10);
-    ASSERT_EQ(a.map_state, IsViewable);
-    const auto rgb = [surface](int r, int g, int b) { return SDL_MapRGB(surface->format, r, g, b); };
-    SDL_FillRect(surface, nullptr, rgb(255, 0, 0));
-    const SDL_Rect part{10, 20, 30, 40};
-    SDL_FillRect(surface, &part, rgb(0, 255, 0));
-    platform::sdl::X11Presenter presenter;
-    ASSERT_TRUE(presenter.Put(window_, surface, part));
-    SDL_FillRect(surface, nullptr, rgb(0, 0, 255));
-    XImage* shown = XGetImage(display, x11, 0, 0, 100, 100, AllPlanes, ZPixmap);
-    ASSERT_NE(shown, nullptr);
-    const unsigned long green = XGetPixel(shown, 10, 20), greenEnd = XGetPixel(shown, 39, 59);
-    const unsigned long outside = XGetPixel(shown, 40, 60), before = XGetPixel(shown, 9, 20);
-    const unsigned long greenMask = shown->green_mask;
-    XDestroyImage(shown);
-    EXPECT_EQ(green, greenMask);
-    EXPECT_EQ(greenEnd, green);
-    EXPECT_NE(outside, green);
-    EXPECT_NE(before, green);
-    EXPECT_NE(outside & 0xFFFFFF, 0xFF0000u);
-    EXPECT_NE(outside & 0xFFFFFF, 0x0000FFu);
-    presenter.Release();
 }
 
 // A request made since the last flush reaches the server without a round trip of the caller's: another

@@ -1,5 +1,5 @@
-// Text through SDL2_ttf: "Arial" and "Times New Roman" come out as their metric-compatible Liberation faces,
-// any other face as fontconfig resolves it. Shared by the sdl and headless back ends.
+// Text through SDL2_ttf with faces resolved by fontconfig (so "Arial" and "Times New Roman" come out as their
+// metric-compatible Liberation faces). Shared by the sdl and headless back ends.
 #include <SDL.h>
 #include <SDL_ttf.h>
 #include <fontconfig/fontconfig.h>
@@ -16,7 +16,6 @@
 #include "platform/codepage.h"
 #include "platform/shell.h"
 #include "platform/text.h"
-#include "platform/ttf/font_files.h"
 
 namespace platform {
 namespace {
@@ -103,6 +102,7 @@ class FontCache {
         FontKey key{desc.face, FontPixelHeight(desc.sizePt), desc.bold, desc.italic, desc.underline};
         auto it = fonts_.find(key);
         if (it != fonts_.end()) return it->second.get();
+        if (!fcReady_) fcReady_ = FcInit();
         std::unique_ptr<Font> f;
         if (TTF_Font* ttf = Open(key)) {
             f = std::make_unique<Font>();
@@ -117,15 +117,9 @@ class FontCache {
   private:
     TTF_Font* Open(const FontKey& key) {
         if (key.px <= 0 || key.px > 1000) return nullptr;
-        bool fileIsBold = key.bold;
-        std::string path = KnownFaceFile(key.face, key.bold, key.italic);
-        if (path.empty()) {
-            // Fontconfig starts only for a face the table does not know. It matches any face to some file
-            // while it knows one at all: no file here means no fonts.
-            if (!fcReady_) fcReady_ = FcInit();
-            fileIsBold = false;
-            if (fcReady_) path = FontconfigFaceFile(key.face, key.bold, key.italic, fileIsBold);
-        }
+        bool fileIsBold = false;
+        // Fontconfig matches any face to some file while it knows one at all: no file means no fonts.
+        const std::string path = fcReady_ ? Resolve(key, fileIsBold) : std::string();
         if (path.empty()) {
             ReportNoFonts();
             return nullptr;
@@ -146,6 +140,30 @@ class FontCache {
         if (noFontsReported_) return;
         noFontsReported_ = true;
         ShowMessageBox("No fonts were found: names, scores and typed text cannot be shown.", "Warning");
+    }
+
+    static std::string Resolve(const FontKey& key, bool& fileIsBold) {
+        FcPattern* pat = FcPatternCreate();
+        FcPatternAddString(pat, FC_FAMILY, reinterpret_cast<const FcChar8*>(key.face.c_str()));
+        FcPatternAddInteger(pat, FC_WEIGHT, key.bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
+        FcPatternAddInteger(pat, FC_SLANT, key.italic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
+        FcPatternAddBool(pat, FC_SCALABLE, FcTrue);
+        FcConfigSubstitute(nullptr, pat, FcMatchPattern);
+        FcDefaultSubstitute(pat);
+        FcResult result;
+        FcPattern* match = FcFontMatch(nullptr, pat, &result);
+        std::string path;
+        if (match) {
+            FcChar8* file = nullptr;
+            if (FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch)
+                path = reinterpret_cast<char*>(file);
+            int weight = 0;
+            if (FcPatternGetInteger(match, FC_WEIGHT, 0, &weight) == FcResultMatch)
+                fileIsBold = weight >= FC_WEIGHT_DEMIBOLD;
+            FcPatternDestroy(match);
+        }
+        FcPatternDestroy(pat);
+        return path;
     }
 
   public:
