@@ -9,7 +9,8 @@
 # PIN (default 7) is the core every measured process runs on. MUSIC=off gives the focus to another window
 # once the game screen is up (the music stops), then waits out the song's reverb before measuring. SONG (a file
 # in DATA_DIR/music, default the first) is the game's only song and the one the bare synthesizer plays; SONG=all
-# leaves the game its whole playlist.
+# leaves the game its whole playlist. AUDIO is SDL's audio driver for every program (default disk, writing to
+# /dev/null: it paces and renders as a device would; the dummy driver renders no music).
 set -euo pipefail
 here=$(dirname "$(readlink -f "$0")")
 game=$(readlink -f "$1")
@@ -37,7 +38,7 @@ done
 cc -O2 -DBARE_SYNTH -o "$bin/bare_sdl" "$here/bare_sdl.c" $(sdl2-config --cflags --libs) $(pkg-config --cflags --libs fluidsynth)
 export GAME="$game" BARE="$bin/bare_sdl" OUT="$bin/samples" RUNS="${3:-3}" SECS="${4:-10}" PIN="${PIN:-7}" MUSIC="${MUSIC:-on}"
 export SONG_PATH="$data/music/$song" FONT="$font"
-export GLIMMERHOLD_NO_DIALOGS=1 SDL_AUDIODRIVER=dummy
+export GLIMMERHOLD_NO_DIALOGS=1 SDL_AUDIODRIVER=${AUDIO:-disk} SDL_DISKAUDIOFILE=/dev/null
 RUNS_SHOWN="${3:-3}" SECS_SHOWN="${4:-10}" PIN_SHOWN="$PIN" MUSIC_SHOWN="$MUSIC" SONG_SHOWN="${SONG:-$song}"
 cd "$bin/run"
 xvfb-run -a -s "-screen 0 1024x768x24" bash -euo pipefail -c '
@@ -84,4 +85,4 @@ median() { sort -k1,1 -k2,2 -k3,3g | awk '
   awk '{ t[$1 " " $4] += $3 } END { for (k in t) { split(k, a, " "); print a[1], "total", t[k] } }' "$bin/samples" | median
 } | awk '{ if ($2 == "total") tot[$1] = $3; else line[$1] = line[$1] sprintf("  %s %.2f%%", $2, $3) }
          END { for (p in tot) printf "%-16s total %.2f%% of one core:%s\n", p, tot[p], line[p] }' | sort
-echo "(medians of $RUNS_SHOWN runs of $SECS_SHOWN s, all on core $PIN_SHOWN, music $MUSIC_SHOWN, song $SONG_SHOWN)"
+echo "(medians of $RUNS_SHOWN runs of $SECS_SHOWN s, all on core $PIN_SHOWN, music $MUSIC_SHOWN, song $SONG_SHOWN, audio ${AUDIO:-disk})"
