@@ -94,17 +94,19 @@ TEST_F(TextBoxTest, PicturesThatExpireStayWithTheBox) {
     p.background = background.get();
     for (OClip* c : {arrow.get(), pictures[0].get(), pictures[1].get(), background.get()})
         cliptest::ExpireEveryFrame(*c);
-    ATextBox box(owner.get(), p, Paragraphs(40));
+    auto box = std::make_unique<ATextBox>(owner.get(), p, Paragraphs(40));
     OEngine* slot = nullptr;
     ASSERT_TRUE(owner->Show(&slot));
     for (int t = 0; t < 10; ++t) {
         owner->Tick(30);
-        box.Tick();
+        box->Tick();
     }
-    const std::vector<const OClip*> parts = {box.up,    box.down,       box.thumb,
-                                             box.track, box.background, box.text};
+    const std::vector<const OClip*> parts = {box->up,    box->down,       box->thumb,
+                                             box->track, box->background, box->text};
     for (const OClip* c : parts) EXPECT_TRUE(screentest::OnScreen(*owner, c));
     EXPECT_EQ(owner->Clips().size(), 6u);
+    box.reset();
+    owner.reset();  // while the slot it was shown in still exists
 }
 
 TEST_F(TextBoxTest, PixelModeClamps) {
