@@ -33,14 +33,7 @@ void DrawEveryFrame(OClip& clip, OBitmap& target) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static const bool installed = [] {
-        const ClipJpegCodec real = DefaultClipJpegCodec(), fake = fakejpeg::Codec();
-        ClipJpegCodec both = real;
-        both.decipher = [real, fake](const uint8_t* in, size_t n, uint8_t* out, size_t room,
-                                     const DesKey& key) {
-            const size_t plain = real.decipher(in, n, out, room, key);
-            return plain ? plain : fake.decipher(in, n, out, room, key);
-        };
-        SetClipJpegCodec(both);
+        SetClipJpegCodec(fakejpeg::GameCipherFirst());
         return true;
     }();
     (void)installed;
@@ -65,7 +58,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     auto shown = std::make_unique<OClip>();
     shown->CloneFrom(&clip);
     shown->x = 20, shown->y = 10;
-    OClip* onScreen = screen.Add(std::move(shown));
+    // The screen's alone: a script that ends its life deletes it there.
+    OClip* onScreen = screen.AddClip(std::move(shown));
     for (int i = 0; i < 6; ++i) {
         screen.redrawMode = i % 2 ? OEngine::kRedrawDirty : OEngine::kRedrawAll;
         screen.Tick(100);

@@ -17,6 +17,7 @@
 #include "engine/cipher/keys.h"
 #include "engine/clip/clip.h"
 #include "engine/clip/clip_codec.h"
+#include "engine/clip/clip_testing.h"
 #include "engine/clip/clip_writer.h"
 #include "engine/clip/jpeg_codec_testing.h"
 #include "engine/document/config.h"
@@ -53,6 +54,37 @@ std::string Read(const fs::path& path) {
     return {std::istreambuf_iterator<char>(in), {}};
 }
 
+// Loads as the clip fuzzers do: the game's cipher first, then the stand-in, and the game's decoder.
+bool LoadsForTheFuzzers(const std::vector<uint8_t>& bytes, OClip& clip) {
+    const ClipJpegCodec before = GetClipJpegCodec();
+    SetClipJpegCodec(fakejpeg::GameCipherFirst());
+    const bool ok = clip.LoadFromMemory(bytes.data(), bytes.size());
+    SetClipJpegCodec(before);
+    return ok;
+}
+
+// JPEG frames that decode to another size than their records say, larger and smaller, beside a raw frame in
+// the shared section: the reader re-creates such a bitmap on its own. Checked to load so.
+bool JpegOfAnotherSize(const fs::path& dir) {
+    std::vector<uint8_t> larger, smaller;
+    if (!EncodeJpeg(std::vector<uint8_t>(5 * 3 * 3, 0x5A).data(), 5, 3, 3, 75, larger) ||
+        !EncodeJpeg(std::vector<uint8_t>(3 * 2 * 3, 0xC3).data(), 3, 2, 3, 75, smaller))
+        return false;
+    ClipWriter w;
+    w.AddSolid(2, 2, 0x102030);
+    w.AddJpeg(2, 2, static_cast<uint32_t>(larger.size()), fakejpeg::Encipher(larger));
+    w.AddJpeg(8, 8, static_cast<uint32_t>(smaller.size()), fakejpeg::Encipher(smaller));
+    w.AddAnimation() = {{0, 0, 0, -1, 0, 0, 0}, {0, 0, 1, -1, 0, 0, 0}, {0, 0, 2, -1, 0, 0, 0}};
+    const std::vector<uint8_t> bytes = w.Bytes();
+    OClip clip;
+    if (!LoadsForTheFuzzers(bytes, clip) || clip.frames.size() != 3 || clip.frames[1]->Width() != 5 ||
+        clip.frames[2]->Width() != 3) {
+        std::fprintf(stderr, "fuzz_seeds: the JPEG frames of another size do not load as such\n");
+        return false;
+    }
+    return Write(dir / "jpeg-of-another-size.clp", bytes);
+}
+
 // One file of each record kind and shape, its JPEG blocks under the clip fuzzer's stand-in cipher.
 bool ClipShapes(const fs::path& dir) {
     int n = 0;
@@ -85,6 +117,9 @@ bool ClipShapes(const fs::path& dir) {
         w.SetNoSharedSection();
         ok &= put(w);
     }
+    // A clip whose script ends its own life at its first step.
+    ok &= put(cliptest::ExpiringClip(0x808080, 2));
+    ok &= JpegOfAnotherSize(dir);
     return ok;
 }
 
@@ -169,6 +204,33 @@ bool GameClips(const fs::path& data, const fs::path& clipDir, const fs::path& jp
         return false;
     }
     return ok;
+}
+
+// The board clip fuzzer's input (game kind and which pictures, then a clip file): the clip shapes and the
+// game's board pictures, every kind and picture set among them. Counts how many get past the load.
+bool BoardClips(const fs::path& data, const fs::path& shapes, const fs::path& dir) {
+    std::vector<fs::path> files;
+    for (const auto& entry : fs::directory_iterator(shapes))
+        if (entry.path().extension() == ".clp") files.push_back(entry.path());
+    for (const char* set : {"set01/subset1", "set02", "set03"})
+        for (const auto& entry : fs::directory_iterator(data / "clp" / set))
+            if (entry.path().extension() == ".clp" && entry.file_size() <= kMaxSeedBytes)
+                files.push_back(entry.path());
+    std::sort(files.begin(), files.end());
+    bool ok = true;
+    int loaded = 0, written = 0;
+    for (const fs::path& file : files) {
+        const std::string bytes = Read(file);
+        const std::vector<uint8_t> clip(bytes.begin(), bytes.end());
+        OClip c;
+        loaded += LoadsForTheFuzzers(clip, c);
+        // Kind 0 to 3; all three picture sets, then the cells, the buttons, the marker and digits alone.
+        const int which[] = {0, 1, 2, 4};
+        const char head = static_cast<char>(written % 4 | which[written / 4 % 4] << 2);
+        ok &= Write(dir / ("board" + std::to_string(written++) + ".clp"), std::string(1, head) + bytes);
+    }
+    std::fprintf(stderr, "fuzz_seeds: %d of %d board clip seeds load\n", loaded, written);
+    return ok && written > 0 && loaded == written;
 }
 
 std::string Decoded(const fs::path& path, const DesKey& key) {
@@ -352,11 +414,15 @@ int main(int argc, char** argv) {
     const fs::path data = argv[1], out = argv[2];
     for (const char* name :
          {"clip_file", "jpeg", "document", "cipher", "markup", "scores", "wav", "state", "board_config",
-          "midi_length", "midi_play", "saved_board", "help_view", "state_board"}) {
+          "midi_length", "midi_play", "saved_board", "help_view", "state_board", "board_clip"}) {
         fs::remove_all(out / name);
         fs::create_directories(out / name);
     }
     bool ok = ClipShapes(out / "clip_file") && GameClips(data, out / "clip_file", out / "jpeg");
+    fs::create_directories(out / "board_clip" / "shapes");
+    ok &= ClipShapes(out / "board_clip" / "shapes") &&
+          BoardClips(data, out / "board_clip" / "shapes", out / "board_clip");
+    fs::remove_all(out / "board_clip" / "shapes");
 
     const std::string config = Decoded(data / "vrel.cfg", kConfigDocumentKey);
     const std::string help = Decoded(data / "help.dat", kHelpTextKey);

@@ -86,6 +86,29 @@ TEST_F(TextBoxTest, DestructorTakesItsClipsOutOfTheOwner) {
     EXPECT_TRUE(owner->Controls().empty());
 }
 
+// The box keeps pointers to its arrows, thumb, track and background on the owner: pictures whose scripts
+// expire must not end them there.
+TEST_F(TextBoxTest, PicturesThatExpireStayWithTheBox) {
+    ATextBox::Params p = Params();
+    auto background = Picture(200, 300);
+    p.background = background.get();
+    for (OClip* c : {arrow.get(), pictures[0].get(), pictures[1].get(), background.get()})
+        cliptest::ExpireEveryFrame(*c);
+    auto box = std::make_unique<ATextBox>(owner.get(), p, Paragraphs(40));
+    OEngine* slot = nullptr;
+    ASSERT_TRUE(owner->Show(&slot));
+    for (int t = 0; t < 10; ++t) {
+        owner->Tick(30);
+        box->Tick();
+    }
+    const std::vector<const OClip*> parts = {box->up,    box->down,       box->thumb,
+                                             box->track, box->background, box->text};
+    for (const OClip* c : parts) EXPECT_TRUE(screentest::OnScreen(*owner, c));
+    EXPECT_EQ(owner->Clips().size(), 6u);
+    box.reset();
+    owner.reset();  // while the slot it was shown in still exists
+}
+
 TEST_F(TextBoxTest, PixelModeClamps) {
     auto box = Make(Paragraphs(50), true);  // 50 lines of 18 + 2: 1000 high in an area of 300
     ASSERT_EQ(box->text->GetTextHeight(), 1000);

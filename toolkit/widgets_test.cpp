@@ -4,6 +4,7 @@
 
 #include "engine/clip/clip_testing.h"
 #include "engine/screen/engine.h"
+#include "engine/screen/screen_testing.h"
 #include "toolkit/clip_num.h"
 #include "toolkit/progress_bar.h"
 #include "toolkit/radio_group.h"
@@ -111,6 +112,43 @@ TEST(RadioGroup, WidthsWidenTheHitAreaOnlyWhenComplete) {
         EXPECT_EQ(group.boxes[0]->IsInside(90, 5), c.width == 100);
     }
     EXPECT_TRUE(owner.Controls().empty());
+}
+
+// A widget keeps pointers to the clips it hands to its owner: pictures whose every script entry is the
+// expire action must not end them there.
+TEST(WidgetClips, PicturesThatExpireStayWithTheirWidgets) {
+    OEngine* slot = nullptr;
+    OEngine owner(nullptr, 0, 0, 800, 600);
+    owner.redrawMode = OEngine::kRedrawDirty;
+    ASSERT_TRUE(owner.Show(&slot));
+    auto box = CheckPicture();
+    cliptest::ExpireEveryFrame(*box);
+    auto digits = std::make_unique<OClip>();
+    cliptest::AddAnimations(*digits, {2, 2, 2, 2, 2, 2, 2, 2, 2, 2}, 10, 12);
+    cliptest::ExpireEveryFrame(*digits);
+    const std::vector<const OClip*> templates = {box.get(), box.get(), box.get()};
+    AProgressBar bar(&owner, 5, 0, 0, 0, 2, box.get());
+    ARadioGroup group(&owner, templates, 0, 100, 0, 0);
+    AClipNum counter(&owner, digits.get(), 42, 3, 0, 200, 2, 0);
+    struct Holder {
+        const char* name;
+        std::vector<const OClip*> clips;
+    };
+    const Holder holders[] = {
+        {"slider segments", {bar.segments.begin(), bar.segments.end()}},
+        {"radio boxes", {group.boxes.begin(), group.boxes.end()}},
+        {"counter digits", {counter.digits.begin(), counter.digits.end()}},
+    };
+    for (int t = 0; t < 20; ++t) {
+        owner.Tick(30);
+        if (t == 5) counter.SetValue(317, true);  // rolling digits run their scripts
+    }
+    for (const Holder& h : holders) {
+        SCOPED_TRACE(h.name);
+        ASSERT_FALSE(h.clips.empty());
+        for (const OClip* c : h.clips) EXPECT_TRUE(screentest::OnScreen(owner, c));
+    }
+    EXPECT_EQ(owner.Clips().size(), 5u + 3u + 3u);
 }
 
 // ---- digit counter

@@ -14,7 +14,7 @@ AIntroWnd::AIntroWnd(OWindow* window, int px, int py, int w, int h, const char* 
     if (!clip->LoadFromFile(splashFile)) FatalExit("File i1.clp not found!!!");
     clip->SetColorKeyAll(palette::kDeepGreen);
     clip->x = clip->y = clip->z = 0;
-    splash = AddClip(std::move(clip));
+    splash = Add(std::move(clip));
 
     TTextStyle style;
     style.SetFace("arial");

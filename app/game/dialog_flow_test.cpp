@@ -252,6 +252,22 @@ TEST_F(DialogFlow, AGameToItsEndRecordsATypedAndPastedNameAndTheTableShowsIt) {
     EXPECT_EQ(StateDocument().GetString("Game.Options.PlayerName", ""), recorded);
 }
 
+// Every clip on the game's screens has a holder that points at it (a cell, a button, an indicator, a
+// dialog's control or caption, a widget's part), so each must be held: no picture's script may end it.
+TEST_F(DialogFlow, EveryClipOfEveryScreenIsHeld) {
+    Start();
+    PlayToTheEnd();  // the game-over dialog, shown with its name field and shadow
+    int screens = 0;
+    for (OEngine* s : {static_cast<OEngine*>(gGame), gIntroWnd, gHelpWnd, gPickGameWnd, gGameOverWnd,
+                       gOptionsWnd, gTop10Wnd, gRestartWnd, gRestartWnd2, gClearTop10Wnd, gExitWnd}) {
+        if (!s) continue;
+        ++screens;
+        for (const auto& c : s->Clips())
+            EXPECT_TRUE(c->held) << "screen " << screens << " at " << c->x << "," << c->y;
+    }
+    EXPECT_GE(screens, 10);
+}
+
 TEST_F(DialogFlow, AScoreBelowAFullTableAsksNoNameAndRecordsNothing) {
     SeedStateDocument([](OConfig& doc) {
         std::string table;

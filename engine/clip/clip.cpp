@@ -149,7 +149,9 @@ void OClip::Tick(int t) {
             stopped = true;
             break;
         case kFrameExpire: {
+            // The script comes from a file: it may end only a clip that no one else points at.
             OClip& dying = parent ? *parent : *this;
+            if (dying.held) break;
             dying.lifetime = 0;
             dying.OnExpire();
             break;

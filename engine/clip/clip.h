@@ -63,6 +63,9 @@ class alignas(64) OClip {
     int currentAnim = 0;
     bool visible = true;
     bool stopped = false;
+    // Something besides the screen keeps a pointer to this clip (OEngine::Add marks it), so its pictures'
+    // scripts may not end its life. Not content: reset, clear and loads leave it, and copies do not take it.
+    bool held = false;
     OClip* parent = nullptr;
     std::vector<std::unique_ptr<OClip>> animations;
     std::vector<OBitmap*> layers;

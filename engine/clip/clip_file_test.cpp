@@ -419,13 +419,24 @@ TEST_F(ClipFileTest, JpegNeedsTheCodecAndMayChangeSize) {
         const auto plain = FakeJpeg(5, 3, 0x010101);
         w.AddJpeg(2, 2, static_cast<uint32_t>(plain.size()), Encipher(plain));
     }
+    {
+        // And smaller: its share of the section is left unused.
+        const auto plain = FakeJpeg(2, 1, 0x020202);
+        w.AddJpeg(6, 6, static_cast<uint32_t>(plain.size()), Encipher(plain));
+    }
     OClip c;
     ASSERT_TRUE(Load(c, w.Bytes()));
-    ASSERT_EQ(c.frames.size(), 2u);
+    ASSERT_EQ(c.frames.size(), 3u);
     EXPECT_EQ(c.frames[1]->Width(), 5);
     EXPECT_EQ(c.frames[1]->PixelAt(4, 2), 0x010101u);
     EXPECT_EQ(c.frames[0]->PixelAt(1, 1), 0x0A0B0Cu);
     EXPECT_NE(c.frames[0]->Data()->section, c.frames[1]->Data()->section);
+    EXPECT_EQ(c.frames[2]->Width(), 2);
+    EXPECT_EQ(c.frames[2]->Height(), 1);
+    EXPECT_EQ(c.frames[2]->PixelAt(1, 0), 0x020202u);
+    EXPECT_NE(c.frames[0]->Data()->section, c.frames[2]->Data()->section);
+    EXPECT_EQ(c.width, 5);
+    EXPECT_EQ(c.height, 3);
 
     SetClipJpegCodec({});
     EXPECT_FALSE(Load(c, w.Bytes()));

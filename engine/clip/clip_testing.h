@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "engine/clip/clip.h"
+#include "engine/clip/clip_writer.h"
 
 namespace cliptest {
 
@@ -27,6 +28,28 @@ inline void AddAnimations(OClip& c, std::initializer_list<int> frameCounts, int 
         AddSolidFrames(*a, n, w, h, rgb);
         rgb += 0x002000;
     }
+}
+
+// Every frame's script entry (of every animation) becomes the expire action.
+inline void ExpireEveryFrame(OClip& c) {
+    for (auto& f : c.frames) f->frameAction = kFrameExpire;
+    for (auto& a : c.animations) ExpireEveryFrame(*a);
+}
+
+// The smallest clip file whose own script ends its life: one pixel of one colour, one animation of
+// `frames` frames showing it, the first frame's action the expire action. It loads cleanly.
+inline clipfile::ClipWriter ExpiringClip(uint32_t rgb = 0x808080, int frames = 1) {
+    clipfile::ClipWriter w;
+    const int pixel = w.AddSolid(1, 1, rgb);
+    auto& anim = w.AddAnimation();
+    for (int f = 0; f < frames; ++f) {
+        clipfile::ClipFrame frame;
+        frame.bitmap = pixel;
+        frame.colorKey = kFrameKeyNone;
+        frame.action = f == 0 ? kFrameExpire : kFrameNext;
+        anim.push_back(frame);
+    }
+    return w;
 }
 
 }  // namespace cliptest

@@ -50,4 +50,17 @@ inline ClipJpegCodec Codec() {
     return c;
 }
 
+// The fuzzers' codec: blocks that decipher under the game's cipher are taken as they are (so the game's own
+// clip files are worth seeding with), the rest take the stand-in cipher, which lets mutated inputs reach the
+// decoder cheaply; decoding is always the game's own.
+inline ClipJpegCodec GameCipherFirst() {
+    const ClipJpegCodec real = DefaultClipJpegCodec(), fake = Codec();
+    ClipJpegCodec both = real;
+    both.decipher = [real, fake](const uint8_t* in, size_t n, uint8_t* out, size_t room, const DesKey& key) {
+        const size_t plain = real.decipher(in, n, out, room, key);
+        return plain ? plain : fake.decipher(in, n, out, room, key);
+    };
+    return both;
+}
+
 }  // namespace fakejpeg

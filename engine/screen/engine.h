@@ -29,10 +29,14 @@ class OEngine {
     virtual std::unique_ptr<OClip> RemoveClip(OClip* clip, bool destroy = true);
     virtual std::unique_ptr<OClip> RemoveControl(OClipControl* control, bool destroy = true);
     // Takes ownership. A clip without frames or animations is refused and deleted: the result is null.
+    // The screen alone owns what these add: an expire action in its pictures' scripts deletes it at a tick.
     virtual OClip* AddClip(std::unique_ptr<OClip> clip);
     virtual OClipControl* AddControl(std::unique_ptr<OClipControl> control);
+    // The same for a clip whose pointer the caller keeps: it is held, so no script deletes it under the
+    // caller; it stays until the caller removes it (or the screen goes).
     template <class T>
     T* Add(std::unique_ptr<T> clip) {
+        if (clip) clip->held = true;
         T* p = clip.get();
         if constexpr (std::is_base_of_v<OClipControl, T>)
             return AddControl(std::move(clip)) ? p : nullptr;

@@ -189,6 +189,55 @@ TEST_F(RedrawTest, ExpiryRunsTheCallbacksAndRepaints) {
     EXPECT_EQ(headless::WindowPixels().At(35, 25), 0x203040u);
 }
 
+// A script's expire action ends a clip that the screen alone owns (added with AddClip) as before, and never
+// one that a holder keeps a pointer to (added with Add): that one stays on the screen, drawn, whatever its
+// pictures' scripts say, also from an animation or on a control.
+TEST_F(RedrawTest, ExpireEndsOnlyClipsTheScreenAloneOwns) {
+    struct Case {
+        const char* name;
+        bool held;
+        bool animations;
+        bool control;
+    };
+    const Case cases[] = {
+        {"the screen's alone, frames", false, false, false},
+        {"the screen's alone, an animation", false, true, false},
+        {"held, frames", true, false, false},
+        {"held, an animation", true, true, false},
+        {"held control", true, true, true},
+    };
+    for (const Case& tc : cases) {
+        SCOPED_TRACE(tc.name);
+        MakeScreen();
+        std::unique_ptr<OClip> c = tc.control ? std::make_unique<OClipButton>() : std::make_unique<OClip>();
+        if (tc.animations)
+            cliptest::AddAnimations(*c, {2, 2, 2}, 30, 30);
+        else
+            AddSolidFrames(*c, 2, 30, 30, 0xFFFFFF);
+        for (int a = 0; a < 3; ++a) c->SetFrameScript(kFrameExpire, 0, 0, 0, a);
+        c->SetFrame(0, 0);
+        c->x = 10;
+        c->y = 10;
+        OClip* p = c.get();
+        if (tc.held && tc.control)
+            screen->Add(std::unique_ptr<OClipButton>(static_cast<OClipButton*>(c.release())));
+        else if (tc.held)
+            screen->Add(std::move(c));
+        else
+            screen->AddClip(std::move(c));
+        screen->Show(&current);
+        for (int t = 0; t < 10; ++t) screen->Tick(30);
+        ASSERT_EQ(screen->Clips().size(), tc.held ? 1u : 0u);
+        EXPECT_EQ(Diff(), "");
+        if (!tc.held) continue;
+        EXPECT_EQ(screen->Clips()[0].get(), p);
+        EXPECT_EQ(p->lifetime, -1);
+        EXPECT_EQ(headless::WindowPixels().At(45, 35), p->Current()->PixelAt(5, 5));
+        EXPECT_EQ(screen->Controls().size(), tc.control ? 1u : 0u);
+        screen.reset();
+    }
+}
+
 TEST_F(RedrawTest, SkipFlagPaintsNothingOnce) {
     MakeScreen();
     OClip* c = AddSolid(10, 10, 0x111111, 0, 0);

@@ -22,7 +22,7 @@ CCell::CCell(const rules::CellState& state, const std::vector<OClip*>& pictures,
     clip->z = depth;
     clip->stopped = true;
     if (state.frame != 0) clip->SetFrame(state.frame, -1);
-    if (screen_) current_ = screen_->AddClip(std::move(clip));
+    if (screen_) current_ = screen_->Add(std::move(clip));
     currentId_ = state.currentClip;
     frame_ = state.frame;
     colour_ = state.colour;
@@ -67,7 +67,7 @@ void CCell::SwapInNextClip() {
     next->y = y + (oldH - next->height) * 0.5;
     next->z = z;
     // A clone without pictures is refused by the screen: the cell then shows nothing until its next picture.
-    if (screen_) current_ = screen_->AddClip(std::move(next));
+    if (screen_) current_ = screen_->Add(std::move(next));
 }
 
 void CCell::Mirror(const rules::CellState& s, const std::vector<OClip*>& pictures) {

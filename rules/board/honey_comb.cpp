@@ -83,7 +83,7 @@ CHoneyComb::CHoneyComb(OEngine* screen, std::vector<OClip*> cellPictures, std::v
     for (int m = 0; m < markerCount_; ++m) {
         const OClip* picture = At(miscPictures_, 0);
         auto marker = picture ? std::make_unique<OClip>(*picture) : std::make_unique<OClip>();
-        markers_.push_back(screen_->AddClip(std::move(marker)));
+        markers_.push_back(screen_->Add(std::move(marker)));
     }
     for (int i = 0; i < 2 * rules::kButtonPictures; ++i) {
         auto button = std::make_unique<OClipButton>();

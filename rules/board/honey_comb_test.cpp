@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <set>
 
+#include "engine/clip/clip_testing.h"
 #include "engine/random/main_random.h"
 #include "engine/screen/screen_testing.h"
 #include "engine/sound/sound.h"
@@ -547,6 +548,43 @@ TEST_F(BoardScreenTest, MissingPicturesStillPlayAWholeGame) {
     while (!board->IsGameOver() && ticks < 20000) Step(), ++ticks;
     EXPECT_TRUE(board->IsGameOver());
     EXPECT_GT(board->moves(), 0);
+}
+
+// A cell picture whose own script ends its life loads cleanly; the screen must not delete it under the cell
+// that shows it. Player 0 hovers over the buttons and the board (the preview rewrites every cell's script)
+// before each move, player 1 is the computer; to the end of a game of every kind, every cell's clip stays
+// on the screen.
+TEST_F(BoardScreenTest, CellPicturesThatExpireStayWithTheirCellsToTheEndOfTheGame) {
+    for (int frames : {1, 2}) {
+        board.reset();
+        folder.WriteEveryCellPicture(0, cliptest::ExpiringClip(0x808080, frames));
+        sets.Load(folder.path());
+        ASSERT_TRUE(sets.LevelCells(0)[0]->HasPictures());
+        for (int kind = 0; kind < 4; ++kind) {
+            SCOPED_TRACE(testing::Message() << frames << " frames, kind " << kind);
+            LcgRandomSource random(40 + kind);
+            Make(static_cast<GameKind>(kind), rules::testing::LevelConfig(0, static_cast<GameKind>(kind)),
+                 random, false, true);
+            for (int t = 0; t < 20000 && !board->IsGameOver(); ++t) {
+                Step();
+                if (board->currentPlayer() != 0 || board->phase() != rules::GamePhase::AwaitingMove) continue;
+                const auto& buttons = board->colorButtons();
+                board->PreviewButton(buttons[static_cast<size_t>(t) % buttons.size()]);
+                for (int i = 0; i < 5; ++i) Step();
+                board->PreviewButton(nullptr);
+                Step();
+                for (size_t b = 0; b < buttons.size(); ++b)
+                    if (board->IsColorFree(static_cast<int>(b % 6)) && board->OnColorButton(buttons[b]))
+                        break;
+            }
+            ASSERT_TRUE(board->IsGameOver());
+            EXPECT_GT(board->moves(), 2);
+            for (const auto& cell : board->cells()) {
+                if (!cell) continue;
+                ASSERT_TRUE(screentest::OnScreen(*screen, cell->currentClip()));
+            }
+        }
+    }
 }
 
 TEST_F(BoardScreenTest, MissingOrDamagedPictureFilesLoadEmpty) {

@@ -98,6 +98,11 @@ class DataFolder {
         }
     }
 
+    // Every cell picture of a level from one writer.
+    void WriteEveryCellPicture(int level, const clipfile::ClipWriter& writer) {
+        for (int p = 0; p < rules::kCellPictures; ++p) Write(writer, BoardPictureSets::CellPath(level, p));
+    }
+
   private:
     void Write(const clipfile::ClipWriter& writer, const std::string& name) {
         const auto file = path_ / name;
