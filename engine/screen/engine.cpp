@@ -45,6 +45,20 @@ Geometry CurrentGeometry(const OClip& c) {
     return {LayerX(c, *b), LayerY(c, *b), b->Width(), b->Height()};
 }
 
+ORect LayerRect(const OClip& c, const OBitmap& b) {
+    const int lx = LayerX(c, b), ly = LayerY(c, b);
+    return {lx, ly, lx + b.Width(), ly + b.Height()};
+}
+
+// The part of a layer inside the area.
+void DrawLayerPart(OBitmap& target, const OClip& c, const OBitmap& layer, const ORect& area) {
+    const ORect r = LayerRect(c, layer);
+    if (!Overlap(r, area)) return;
+    const ORect part = Intersect(r, area);
+    const ORect src{part.left - r.left, part.top - r.top, part.right - r.left, part.bottom - r.top};
+    target.Draw(&layer, r.left, r.top, &src);
+}
+
 void DrawLayers(OBitmap& target, const OClip& c) {
     for (const OBitmap* layer : c.layers)
         if (layer) target.Draw(layer, LayerX(c, *layer), LayerY(c, *layer));
@@ -383,16 +397,11 @@ void OEngine::RedrawDirtyRects() {
                              c.drawn.y + std::max(c.height, c.drawn.h)};
             if (!Overlap(area, r)) continue;
             const ORect in = Intersect(area, r);
-            const int lx = LayerX(c, *l0), ly = LayerY(c, *l0);
-            const ORect layer{lx, ly, lx + l0->Width(), ly + l0->Height()};
-            if (!Overlap(layer, in)) continue;
-            const ORect part = Intersect(layer, in);
-            if (c.layers.size() == 1) {
-                const ORect src{part.left - lx, part.top - ly, part.right - lx, part.bottom - ly};
-                back.Draw(l0, lx, ly, &src);
-            } else {
-                DrawLayers(back, c);
-            }
+            if (!Overlap(LayerRect(c, *l0), in)) continue;
+            // Every layer, not only a single one, stays inside the rectangle: a layer drawn whole would cover
+            // what a clip above painted in an earlier rectangle.
+            for (const OBitmap* layer : c.layers)
+                if (layer) DrawLayerPart(back, c, *layer, in);
         }
     }
     if (present && window_) {
