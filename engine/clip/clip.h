@@ -14,9 +14,8 @@ struct TRedrawRecord {
     int signature = 0;
 };
 
-// A sprite: frames (bitmaps carrying their script entries) or child animations, never both. Aligned so that
-// the fields every tick reads stay in as few cache lines as possible (see the field order below).
-class alignas(64) OClip {
+// A sprite: frames (bitmaps carrying their script entries) or child animations, never both.
+class OClip {
   public:
     OClip();
     OClip(const OClip& source);
@@ -51,29 +50,23 @@ class alignas(64) OClip {
     // Picture n of a control: animation n at its first frame.
     void ShowPicture(int n) { SetFrame(0, n); }
 
-    // Every clip of a screen is ticked and checked for a change on every tick, mostly from a cold cache.
-    // The first line (after the vtable pointer) holds all that the tick of a frame clip reads, and the
-    // signature of its parent; the second what the change check adds (animations, layers, position); then the
-    // redraw record. Keep rarely read fields after these.
-    std::vector<std::unique_ptr<OBitmap>> frames;
-    int lifetime = -1;
-    int accumulator = 0;
-    int frameDelay = 100;
-    int currentFrame = 0;
-    int currentAnim = 0;
+    int width = 0, height = 0;
+    double x = 0, y = 0, z = 0;
+    int currentFrame = 0, frameCount = 0;
+    int currentAnim = 0, animCount = 0;
     bool visible = true;
     bool stopped = false;
     // Something besides the screen keeps a pointer to this clip (OEngine::Add marks it), so its pictures'
     // scripts may not end its life. Not content: reset, clear and loads leave it, and copies do not take it.
     bool held = false;
-    OClip* parent = nullptr;
+    std::vector<std::unique_ptr<OBitmap>> frames;
     std::vector<std::unique_ptr<OClip>> animations;
+    OClip* parent = nullptr;
     std::vector<OBitmap*> layers;
-    double x = 0, y = 0;
+    int lifetime = -1;
+    int frameDelay = 100;
     TRedrawRecord drawn;
-    double z = 0;
-    int width = 0, height = 0;
-    int frameCount = 0, animCount = 0;
+    int accumulator = 0;
 
   protected:
     // Empties without resetting; only for Clear and the destructor.

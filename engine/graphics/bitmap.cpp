@@ -24,14 +24,8 @@ OBitmap::OBitmap(const OBitmap& other) {
 
 OBitmap::~OBitmap() = default;
 
-void OBitmap::SetData(std::shared_ptr<OBitmapData> d) {
-    data_ = std::move(d);
-    width_ = data_->width;
-    height_ = data_->height;
-}
-
 void OBitmap::Reset() {
-    SetData(std::make_shared<OBitmapData>());
+    data_ = std::make_shared<OBitmapData>();
     drawOffsetX = drawOffsetY = 0;
     frameAction = frameArg1 = frameArg2 = 0;
     fillColor = 0xFFFFFF;
@@ -40,7 +34,7 @@ void OBitmap::Reset() {
 }
 
 bool OBitmap::Create(int w, int h, int64_t fill, std::shared_ptr<DibSection> section) {
-    SetData(std::make_shared<OBitmapData>(std::max(w, 0), std::max(h, 0)));
+    data_ = std::make_shared<OBitmapData>(std::max(w, 0), std::max(h, 0));
     if (!section) {
         section = std::make_shared<DibSection>();
         section->CreateFor(*this);
@@ -56,7 +50,7 @@ bool OBitmap::Create(int w, int h, int64_t fill, std::shared_ptr<DibSection> sec
 bool OBitmap::ShareFrom(const OBitmap* other) {
     if (!other) return false;
     if (other == this) return true;
-    SetData(other->data_);
+    data_ = other->data_;
     drawMode = other->drawMode;
     colorKey = other->colorKey;
     drawOffsetX = other->drawOffsetX;

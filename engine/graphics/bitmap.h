@@ -12,16 +12,13 @@ struct OBitmapData {
     OBitmapData& operator=(const OBitmapData&) = delete;
 
     std::unique_ptr<uint8_t[]> mask;  // width x height, same row order as the pixels; 0 opaque, 255 clear
-    // Fixed for the record's life: each bitmap keeps a copy beside its offsets for the redraw's checks.
-    const int width, height;
+    const int width, height;          // fixed for the record's life
     int sectionColumn = 0;
     std::shared_ptr<DibSection> section;  // shared with the other bitmaps placed in it
 };
 
 // A 24-bit picture in a DibSection. Pixel (x, y) lives at GetPixels() + (h - 1 - y) * stride + x * 3, in the
-// order blue, green, red. What a screen's tick reads of each clip's current picture (the offsets, the size,
-// the frame script) sits together at the front, the size a copy of the shared record's, so that the tick
-// does not also reach into that record.
+// order blue, green, red.
 class OBitmap {
   public:
     OBitmap();
@@ -39,8 +36,8 @@ class OBitmap {
     // Allocates a cleared (opaque) mask of width x height bytes.
     uint8_t* AllocAlphaMask();
 
-    int Width() const { return width_; }
-    int Height() const { return height_; }
+    int Width() const { return data_->width; }
+    int Height() const { return data_->height; }
     bool HasPixels() const { return data_->section && data_->section->bits; }
     int Stride() const { return data_->section ? data_->section->stride : 0; }
     // First byte of memory row 0 of this bitmap's columns; null without pixel memory.
@@ -62,20 +59,14 @@ class OBitmap {
     bool DrawText(const char* text, int x, int y);
     bool MeasureText(const char* text, int* width, int* height) const;
 
-    // Shared by the clones; replaced only by Reset, Create and ShareFrom, which keep the size copy in step.
+    // Shared by the clones; replaced only by Reset, Create and ShareFrom.
     const std::shared_ptr<OBitmapData>& Data() const { return data_; }
 
     int drawOffsetX = 0, drawOffsetY = 0;
-
-  private:
-    void SetData(std::shared_ptr<OBitmapData> d);
-    int width_ = 0, height_ = 0;
-
-  public:
-    int frameAction = 0, frameArg1 = 0, frameArg2 = 0;
-    int32_t colorKey = -1;
     uint32_t fillColor = 0xFFFFFF;
     int drawMode = 0;  // 0 opaque; 1..255 the destination's weight out of 256
+    int frameAction = 0, frameArg1 = 0, frameArg2 = 0;
+    int32_t colorKey = -1;
 
   private:
     std::shared_ptr<OBitmapData> data_;

@@ -45,13 +45,18 @@ Geometry CurrentGeometry(const OClip& c) {
     return {LayerX(c, *b), LayerY(c, *b), b->Width(), b->Height()};
 }
 
-// Every clip of a screen is visited on every tick, mostly from a cold cache, through a chain of pointers
-// (clip, its layer list, its picture): asking for the next clips' memory a few steps ahead lets those misses
-// overlap instead of queueing one behind another. A hint only: nothing is read through it.
-constexpr size_t kAhead = 4;
+ORect LayerRect(const OClip& c, const OBitmap& b) {
+    const int lx = LayerX(c, b), ly = LayerY(c, b);
+    return {lx, ly, lx + b.Width(), ly + b.Height()};
+}
 
-void Prefetch(const void* p) {
-    __builtin_prefetch(p);
+// The part of a layer inside the area.
+void DrawLayerPart(OBitmap& target, const OClip& c, const OBitmap& layer, const ORect& area) {
+    const ORect r = LayerRect(c, layer);
+    if (!Overlap(r, area)) return;
+    const ORect part = Intersect(r, area);
+    const ORect src{part.left - r.left, part.top - r.top, part.right - r.left, part.bottom - r.top};
+    target.Draw(&layer, r.left, r.top, &src);
 }
 
 void DrawLayers(OBitmap& target, const OClip& c) {
@@ -298,8 +303,6 @@ void OEngine::RedrawCoveredScreens(OEngine* screen) {
 
 void OEngine::Tick(int elapsedMs) {
     for (size_t i = 0; i < clips_.size();) {
-        if (i + 2 * kAhead < clips_.size()) Prefetch(clips_[i + 2 * kAhead].get());
-        if (i + kAhead < clips_.size()) Prefetch(clips_[i + kAhead]->frames.data());
         OClip* c = clips_[i].get();
         c->Tick(elapsedMs);
         if (c->lifetime != 0) {
@@ -382,40 +385,23 @@ void OEngine::CollectDirtyRects(OClip* clip, std::vector<ORect>& list) {
 void OEngine::RedrawDirtyRects() {
     if (!backBuffer_) return;
     OBitmap& back = *backBuffer_;
-    // What the painting reads of each clip is noted while the check has the clip at hand: a clip is visited
-    // again only where a changed area meets it.
-    paintable_.clear();
-    for (size_t i = 0; i < clips_.size(); ++i) {
-        if (i + 3 * kAhead < clips_.size()) {
-            Prefetch(&clips_[i + 3 * kAhead]->layers);
-            Prefetch(&clips_[i + 3 * kAhead]->drawn);
-        }
-        if (i + 2 * kAhead < clips_.size()) Prefetch(clips_[i + 2 * kAhead]->layers.data());
-        if (i + kAhead < clips_.size()) Prefetch(clips_[i + kAhead]->Current());
-        OClip& c = *clips_[i];
-        CollectDirtyRects(&c, dirty_);
-        if (!c.visible || !c.Current()) continue;
-        const TRedrawRecord& d = c.drawn;
-        paintable_.push_back({&c, {d.x, d.y, d.x + std::max(c.width, d.w), d.y + std::max(c.height, d.h)}});
-    }
+    for (const auto& c : clips_) CollectDirtyRects(c.get(), dirty_);
     back.fillColor = backgroundColor;
     for (const ORect& r : dirty_) {
         back.Fill(&r);
-        for (const Paintable& p : paintable_) {
-            if (!Overlap(p.area, r)) continue;
-            const OClip& c = *p.clip;
+        for (const auto& cp : clips_) {
+            const OClip& c = *cp;
             const OBitmap* l0 = c.Current();
-            const ORect in = Intersect(p.area, r);
-            const int lx = LayerX(c, *l0), ly = LayerY(c, *l0);
-            const ORect layer{lx, ly, lx + l0->Width(), ly + l0->Height()};
-            if (!Overlap(layer, in)) continue;
-            const ORect part = Intersect(layer, in);
-            if (c.layers.size() == 1) {
-                const ORect src{part.left - lx, part.top - ly, part.right - lx, part.bottom - ly};
-                back.Draw(l0, lx, ly, &src);
-            } else {
-                DrawLayers(back, c);
-            }
+            if (!c.visible || !l0) continue;
+            const ORect area{c.drawn.x, c.drawn.y, c.drawn.x + std::max(c.width, c.drawn.w),
+                             c.drawn.y + std::max(c.height, c.drawn.h)};
+            if (!Overlap(area, r)) continue;
+            const ORect in = Intersect(area, r);
+            if (!Overlap(LayerRect(c, *l0), in)) continue;
+            // Every layer, not only a single one, stays inside the rectangle: a layer drawn whole would cover
+            // what a clip above painted in an earlier rectangle.
+            for (const OBitmap* layer : c.layers)
+                if (layer) DrawLayerPart(back, c, *layer, in);
         }
     }
     if (present && window_) {

@@ -97,15 +97,8 @@ class OEngine {
     void Unlink();
     bool InStackBelow(OEngine* top) const;
 
-    // A visible clip with a picture and the area its redraw record covers, as of the last change check.
-    struct Paintable {
-        const OClip* clip;
-        ORect area;
-    };
-
     OWindow* window_ = nullptr;
     std::vector<ORect> dirty_;
-    std::vector<Paintable> paintable_;
     std::vector<std::unique_ptr<OClip>> clips_;
     std::vector<OClipControl*> controls_;
     std::unique_ptr<OBitmap> backBuffer_;

@@ -73,6 +73,20 @@ class RedrawTest : public screentest::WindowFixture {
         c->y = py;
         return screen->AddClip(std::move(c));
     }
+    // A focused edit field of 90 x 24 at (40, 100): frame, text and cursor layers.
+    OClipEdit* AddEdit(double z) {
+        OClip frame;
+        frame.AddAnimation()->AddFrame(Solid(90, 24, 0xDDDDDD));
+        auto e = std::make_unique<OClipEdit>();
+        e->CloneFrom(&frame);
+        e->textOffsetX = 3;
+        e->textOffsetY = 2;
+        e->x = 40;
+        e->y = 100;
+        e->z = z;
+        e->SetFocus(true);
+        return screen->Add(std::move(e));
+    }
     // What a full redraw of the scene shows, drawn independently of the screen's own records.
     std::vector<uint32_t> Reference() const {
         OBitmap ref(screen->width, screen->height);
@@ -279,6 +293,31 @@ TEST_F(RedrawTest, StableDepthSortAndModeOne) {
     EXPECT_EQ(Diff(), "");
 }
 
+// A clip of several layers (an edit field: frame, text, cursor) under two changing clips. The second
+// rectangle repaints the field again: its layers must stay inside that rectangle, or they cover what the
+// first rectangle painted of the clip above.
+TEST_F(RedrawTest, LayeredClipStaysInsideEachRectangle) {
+    MakeScreen();
+    OClipEdit* edit = AddEdit(5);
+    for (char ch : std::string("abc")) edit->OnChar(ch, 0);
+    ASSERT_GT(edit->layers.size(), 1u);
+    OClip* first = AddSolid(10, 10, 0xC00000, 45, 105, 2);
+    OClip* second = AddSolid(10, 10, 0x00C000, 100, 105, 2);
+    first->z = second->z = 1;
+    for (OClip* c : {first, second}) c->stopped = true;
+    screen->SortClipsByDepth();
+    screen->Show(&current);
+    ASSERT_EQ(Diff(), "");
+
+    first->SetFrame(1);
+    second->SetFrame(1);
+    screen->Tick(30);
+    const auto shown = Window(), full = Reference();
+    int differing = 0;
+    for (size_t i = 0; i < shown.size(); ++i) differing += shown[i] != full[i];
+    EXPECT_EQ(differing, 0) << Diff();
+}
+
 // Random scene changes; after every dirty-rectangle tick the window must show exactly what a full redraw of
 // the same scene shows.
 TEST_F(RedrawTest, DirtyRedrawEqualsFullRedrawUnderRandomChanges) {
@@ -325,18 +364,7 @@ TEST_F(RedrawTest, DirtyRedrawEqualsFullRedrawUnderRandomChanges) {
         live.push_back(screen->AddClip(std::move(c)));
     };
     for (int i = 0; i < 25; ++i) addClip();
-    {
-        OClip frame;
-        frame.AddAnimation()->AddFrame(Solid(90, 24, 0xDDDDDD));
-        auto e = std::make_unique<OClipEdit>();
-        e->CloneFrom(&frame);
-        e->textOffsetX = 3;
-        e->textOffsetY = 2;
-        e->x = 40;
-        e->y = 100;
-        e->SetFocus(true);
-        edit = screen->Add(std::move(e));
-    }
+    edit = AddEdit(0);
     screen->Show(&current);
     ASSERT_EQ(Diff(), "");
 

@@ -81,19 +81,11 @@ void BoardModel::RecountPlayable(bool thresholdsToo) {
 
 bool BoardModel::IsGameOver() const {
     if (phase_ != GamePhase::AwaitingMove) return false;
-    // The verdict depends on the colours and the total only (the geometry is fixed at the deal).
-    bool same = overTotal_ == playableTotal_ && overColors_.size() == cells_.size();
-    for (size_t i = 0; same && i < cells_.size(); ++i) same = overColors_[i] == cells_[i].colour;
-    if (same) return overResult_;
-    overColors_.resize(cells_.size());
-    for (size_t i = 0; i < cells_.size(); ++i) overColors_[i] = cells_[i].colour;
-    overTotal_ = playableTotal_;
     BoardArray a = MakeArray();
     int sum = 0;
     for (int p = 0; p < kPlayers; ++p) sum += CountRegion(geometry_, a, geometry_.ZoneCell(p));
     // At least, not exactly: a territory that outgrew a stale total must still end the game.
-    overResult_ = sum >= playableTotal_;
-    return overResult_;
+    return sum >= playableTotal_;
 }
 
 int BoardModel::GetScore() const {

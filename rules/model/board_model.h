@@ -166,11 +166,6 @@ class BoardModel {
     Thresholds thresholds_;
     std::string setupError_;
     ComputerPlayer computerPlayer_;
-    // The last end check and the colours and total it was made on: the screen asks on every tick, and a
-    // waiting board changes neither.
-    mutable std::vector<int> overColors_;
-    mutable int overTotal_ = -1;
-    mutable bool overResult_ = false;
 
     friend struct testing::BoardAccess;
 };

@@ -212,8 +212,7 @@ TEST(BoardModel, WaitFlagHoldsTheWaveWhilePreviewsRun) {
     EXPECT_EQ(board->cells()[56].elapsed, 60);
 }
 
-// The end check is remembered between ticks: each change of a colour or of the playable total must still
-// reach it, whichever way the verdict goes.
+// Each change of a colour or of the playable total reaches the end check, whichever way the verdict goes.
 TEST(BoardModel, EndCheckSeesEveryChangeSinceTheLast) {
     LcgRandomSource random(5);
     BoardModel board(SmallConfig(5, 5, 3), random);
