@@ -31,6 +31,10 @@ class OMainWindow : public OWindow {
     // once.
 
   private:
+    // What a close saves: the options, the scores and the game in play (the one a demonstration interrupted).
+    // Touches no window or display service.
+    void SaveState();
+
     // Every screen from start-up to shutdown; null otherwise.
     std::unique_ptr<TScreens> screens_;
 };

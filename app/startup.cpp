@@ -16,6 +16,7 @@
 #include "engine/sound/sound_system.h"
 #include "platform/clock.h"
 #include "platform/screen_size.h"
+#include "platform/window.h"
 #include "toolkit/shared_assets.h"
 
 namespace {
@@ -98,14 +99,22 @@ bool OMainWindow::OnCreate() {
                     platform::kScreenWidth, platform::kScreenHeight);
         gGame->Show(&gActiveScreen.current);
     }
+    // A lost display ends the program from inside a display call, with no OnDestroy: the same save runs
+    // there, from the moment the saved game is on the board (before, it would overwrite the one not yet
+    // read).
+    platform::SetDisplayLostHandler([this] { SaveState(); });
     return true;
 }
 
+void OMainWindow::SaveState() {
+    if (!gGame) return;
+    if (gGame->DemoMode) gGame->StopDemo(true);
+    gGame->SaveSettings();
+}
+
 void OMainWindow::OnDestroy() {
-    if (gGame) {
-        if (gGame->DemoMode) gGame->StopDemo(true);
-        gGame->SaveSettings();
-    }
+    SaveState();
+    platform::SetDisplayLostHandler(nullptr);
     screens_.reset();
     // Last: the dialogs' clones share these pictures' pixels.
     UnloadButtonPictures();

@@ -1,6 +1,7 @@
 #pragma once
 // The one top-level window of a program.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -56,5 +57,11 @@ class Window {
 
 // The back end's window; exactly one back end is linked into a program.
 std::unique_ptr<Window> MakeWindow();
+
+// What runs when the connection to the display is lost (the X server ended), before the program ends with
+// status 1: the save a close makes. It runs on the main thread inside the display call that found the loss,
+// so it must use no window or display service; one that has not returned within a few seconds is cut short.
+// Empty: the program just ends. Back ends whose display cannot go away never run it.
+void SetDisplayLostHandler(std::function<void()> handler);
 
 }  // namespace platform

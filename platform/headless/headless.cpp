@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <cstring>
 #include <deque>
+#include <functional>
+#include <utility>
 
 #include "platform/clock.h"
 #include "platform/shell.h"
@@ -43,6 +45,12 @@ State& S() {
     return s;
 }
 
+// Outside State: the window that installs it outlives a Reset.
+std::function<void()>& DisplayLostHandler() {
+    static std::function<void()> handler;
+    return handler;
+}
+
 bool Due(const Timed& t) {
     return static_cast<int32_t>(S().now - t.at) >= 0;
 }
@@ -51,6 +59,11 @@ bool Due(const Timed& t) {
 
 void Reset() {
     S() = State{};
+}
+bool LoseDisplay() {
+    if (!DisplayLostHandler()) return false;
+    DisplayLostHandler()();
+    return true;
 }
 void SetTime(uint32_t ms) {
     S().now = ms;
@@ -258,6 +271,10 @@ void PostQuit(int code) {
 
 std::unique_ptr<Window> MakeWindow() {
     return std::make_unique<headless::HeadlessWindow>();
+}
+
+void SetDisplayLostHandler(std::function<void()> handler) {
+    headless::DisplayLostHandler() = std::move(handler);
 }
 
 void ShowMessageBox(const std::string& text, const std::string& caption) {

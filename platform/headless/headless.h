@@ -11,6 +11,9 @@ namespace headless {
 
 // Clears every queue and record and sets the clock to 0.
 void Reset();
+// Runs what the program set to run when its display is lost (platform::SetDisplayLostHandler), as the X back
+// end does before it ends the program; false when nothing is set.
+bool LoseDisplay();
 
 void SetTime(uint32_t ms);
 void AdvanceTime(uint32_t ms);

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <thread>
 
+#include "platform/sdl/x11_errors.h"
 #include "platform/shell.h"
 
 extern char** environ;
@@ -20,6 +21,8 @@ void ShowMessageBox(const std::string& text, const std::string& caption) {
     const char* quiet = std::getenv("GLIMMERHOLD_NO_DIALOGS");
     if ((quiet && *quiet && *quiet != '0') || (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")))
         return;
+    // The save after a lost display tells its failure here; a box would wait on the display that is gone.
+    if (sdl::DisplayLost()) return;
     SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, caption.c_str(), text.c_str(), nullptr);
 }
 

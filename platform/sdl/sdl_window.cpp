@@ -596,6 +596,7 @@ void Translate(const SDL_Event& ev) {
         case SDL_SYSWMEVENT: {
             int x = 0, y = 0;
             if (w && sdl::X11PointerOnScreen(ev, x, y)) w->SetScreenPointer(x, y);
+            if (w) sdl::TakeFocusOnPress(w->Handle(), ev);
             break;
         }
         case SDL_WINDOWEVENT:

@@ -9,9 +9,13 @@ namespace platform::sdl {
 // handler that was there before.
 void InstallLateWindowErrorFilter();
 
-// Makes a lost X connection (the server ended or went away) end the process at once with status 1 and a line
-// on standard error that says so, without the teardown that would talk to the dead connection. SDL leaves
-// this handler alone from start-up to its end.
+// Makes a lost X connection (the server ended or went away) end the process with status 1 and a line on
+// standard error that says so, after the save set with platform::SetDisplayLostHandler (cut short after a
+// few seconds), without the teardown that would talk to the dead connection. SDL leaves this handler alone
+// from start-up to its end.
 void InstallLostDisplayExit();
+
+// True once the connection was lost: from then on nothing may open a window or a message box.
+bool DisplayLost();
 
 }  // namespace platform::sdl

@@ -43,7 +43,24 @@ bool RealWindowRect(SDL_Window* window, SDL_Rect& rect) {
     return true;
 }
 
+void TakeFocusOnPress(SDL_Window* window, const SDL_Event& ev) {
+    if (ev.type != SDL_SYSWMEVENT || !ev.syswm.msg || ev.syswm.msg->subsystem != SDL_SYSWM_X11) return;
+    const XEvent& xe = ev.syswm.msg->msg.x11.event;
+    Display* display = nullptr;
+    ::Window x11 = 0;
+    if (xe.type != ButtonPress || !X11Window(window, display, x11) || xe.xbutton.window != x11) return;
+    ::Window focus = None;
+    int revert = 0;
+    XGetInputFocus(display, &focus, &revert);
+    if (focus == x11 || WindowManagerRuns(window)) return;
+    // The click's own time, so that a later focus change by anyone else is not undone. When the window goes,
+    // the keyboard follows the pointer again instead of going nowhere.
+    XSetInputFocus(display, x11, RevertToPointerRoot, xe.xbutton.time);
+}
+
 #else
+
+void TakeFocusOnPress(SDL_Window*, const SDL_Event&) {}
 
 bool WindowManagerRuns(SDL_Window*) {
     return true;

@@ -484,6 +484,9 @@ std::unique_ptr<Window> MakeWindow() {
     return std::make_unique<Win32Window>();
 }
 
+// The desktop cannot go away under a running program here.
+void SetDisplayLostHandler(std::function<void()>) {}
+
 }  // namespace platform
 
 namespace win32 {
