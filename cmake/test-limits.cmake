@@ -10,26 +10,30 @@ function(gh_test_limit plain slow_build)
   if(slow)
     set(plain ${slow_build})
   endif()
+  # Never below the default.
+  if(plain LESS @GH_TEST_TIMEOUT@)
+    set(plain @GH_TEST_TIMEOUT@)
+  endif()
   foreach(test IN LISTS ARGN)
     set_tests_properties(${test} PROPERTIES TIMEOUT ${plain})
   endforeach()
 endfunction()
 
-gh_test_limit(240 2400 Computer.MatchesThePlainTranscriptionOverSelfPlay)
-gh_test_limit(300 1500 StateFaults.KilledWhileSavingTheDocumentAlwaysLoadsAsTheOldOrTheNew)
-gh_test_limit(120 750 DialogFlow.EveryConfirmationYesNoEnterAndEsc)
-gh_test_limit(120 450 ScrollTextTest.LayoutStopsAtItsMemoryBudget)
-gh_test_limit(120 400 GameSoak.DemonstrationGamesOverEveryKindAndLevel)
-gh_test_limit(90 360 RedrawTest.DirtyRedrawEqualsFullRedrawUnderRandomChanges)
-gh_test_limit(90 300 Text.GlyphsDroppedPastTheBudgetComeBackTheSame)
-gh_test_limit(60 180 ClipFileTest.DecodedPixelsOfOneFileAreBudgeted)
-gh_test_limit(60 150 GameProperty.ComputerGamesEndAndKeepTheInvariants GameProperty.EveryDealLeavesAMoveToPlay)
-gh_test_limit(60 120
+gh_test_limit(60 2400 Computer.MatchesThePlainTranscriptionOverSelfPlay)
+gh_test_limit(120 1500 StateFaults.KilledWhileSavingTheDocumentAlwaysLoadsAsTheOldOrTheNew)
+gh_test_limit(45 750 DialogFlow.EveryConfirmationYesNoEnterAndEsc)
+gh_test_limit(45 450 ScrollTextTest.LayoutStopsAtItsMemoryBudget)
+gh_test_limit(150 400 GameSoak.DemonstrationGamesOverEveryKindAndLevel)
+gh_test_limit(45 360 RedrawTest.DirtyRedrawEqualsFullRedrawUnderRandomChanges)
+gh_test_limit(45 300 Text.GlyphsDroppedPastTheBudgetComeBackTheSame)
+gh_test_limit(45 180 ClipFileTest.DecodedPixelsOfOneFileAreBudgeted)
+gh_test_limit(15 150 GameProperty.ComputerGamesEndAndKeepTheInvariants GameProperty.EveryDealLeavesAMoveToPlay)
+gh_test_limit(15 120
               DialogFlow.AGameToItsEndRecordsATypedAndPastedNameAndTheTableShowsIt
               DialogFlow.AScoreBelowAFullTableAsksNoNameAndRecordsNothing
               FileViewTest.TextsPastTheBudgetShowInvalidFile
               GameFlow.AutosaveBringsTheSameBoardBack)
-gh_test_limit(60 90
+gh_test_limit(15 90
               Computer.MatchesAPlainTranscriptionOnRandomBoards
               DialogFixture.IntroClosesAfterMoreThan7000MsOrAClick
               DialogFlow.HelpScrollsToItsLastLineAndBack
@@ -43,7 +47,7 @@ gh_test_limit(60 90
               GameFlow.FirstStartWritesTheDefaults
               StateFaults.TempFilesOfKilledSavesAreClearedAtTheNextStart
               StateFaults.TwoCopiesSavingAtOnceNeverPublishAHalfFile)
-gh_test_limit(30 60
+gh_test_limit(15 60
               AssetgenClips.CellsFlipInEightFramesAndMeet
               AssetgenFiles.TheListMatchesTheBuildStep
               Computer.MatchesThePlainTranscriptionOnConstructedHardPositions
