@@ -16,6 +16,9 @@ cmake --build --preset default -j "${GH_JOBS:-2}" --target gh_game_data >/dev/nu
 outputs=build/tools/assetgen/outputs.txt
 [ -s "$outputs" ] || { echo "no list of generated data files ($outputs)"; exit 1; }
 stage=build-win32/package/Glimmerhold
+# The same sources give the same bytes: strip writes this time into the program's header (the link writes
+# none), and zip gives it to every file. The last commit's time unless SOURCE_DATE_EPOCH is set.
+export SOURCE_DATE_EPOCH=${SOURCE_DATE_EPOCH:-$(git log -1 --format=%ct 2>/dev/null || echo 315532800)}
 rm -rf build-win32/package
 mkdir -p "$stage"
 cp build-win32/app/glimmerhold.exe "$stage/Glimmerhold.exe"
@@ -26,8 +29,12 @@ while IFS= read -r f; do
   mkdir -p "$stage/$(dirname "$f")"
   cp "build/data/$f" "$stage/$f"
 done <"$outputs"
+# One time and one mode for every file, the names in byte order, no directory entries, no owner or extra time
+# fields (-X, -D), and the zip's local times read as UTC.
+find "$stage" -type f -exec chmod 644 {} + -exec touch -h -d "@$SOURCE_DATE_EPOCH" {} +
 rm -f build-win32/glimmerhold-windows.zip
-(cd build-win32/package && zip -qr ../glimmerhold-windows.zip Glimmerhold)
+(cd build-win32/package && find Glimmerhold -type f | LC_ALL=C sort |
+  TZ=UTC zip -q -X -D ../glimmerhold-windows.zip -@)
 
 # The zip holds the program and the generated data, nothing else (no state a test or a player left behind).
 listed=$(unzip -Z1 build-win32/glimmerhold-windows.zip | grep -v '/$' | sed 's|^Glimmerhold/||' | sort)
@@ -40,3 +47,4 @@ fi
 headers=$(i686-w64-mingw32-objdump -p "$stage/Glimmerhold.exe")
 grep -Eq "^Subsystem\s+0+2\s" <<<"$headers" || { echo "Glimmerhold.exe is not a Windows GUI program"; exit 1; }
 echo "package: build-win32/glimmerhold-windows.zip ($(du -h build-win32/glimmerhold-windows.zip | cut -f1))"
+sha256sum build-win32/glimmerhold-windows.zip "$stage/Glimmerhold.exe"

@@ -53,6 +53,19 @@ for d in $dlls; do
   esac
 done
 
+# Both programs carry the manifest (run as the user, not virtualised; the systems from Vista on) and the
+# version resource, read back from their resource sections.
+for build in win32:i686 win64:x86_64; do
+  prog=build-${build%%:*}/app/glimmerhold.exe
+  res=$("${build##*:}-w64-mingw32-windres" -J coff -O rc -i "$prog")
+  grep -q '^1 24 /\* RT_MANIFEST \*/' <<<"$res" || { echo "$prog has no application manifest"; exit 1; }
+  grep -q 'requestedExecutionLevel level=""asInvoker""' <<<"$res" || { echo "$prog does not run asInvoker"; exit 1; }
+  [ "$(grep -c '<supportedOS Id=' <<<"$res")" -eq 5 ] || { echo "$prog lists not the 5 systems"; exit 1; }
+  grep -q '^1 VERSIONINFO' <<<"$res" && grep -q 'VALUE "ProductName", "Glimmerhold"' <<<"$res" ||
+    { echo "$prog has no version resource"; exit 1; }
+done
+echo "manifest and version resource: present in both programs"
+
 # The tests read the generated data but must leave it as it is: no state of theirs is written there.
 data_sum() { (cd build/data && find . -type f -print0 | sort -z | xargs -0 sha256sum) | sha256sum; }
 before=$(data_sum)
