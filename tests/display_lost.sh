@@ -3,7 +3,8 @@
 # few seconds with status 1, saying on standard error that the connection to the display was lost (before, it
 # went on spinning on the dead connection for ever and no longer heeded SIGTERM), and it must have saved the
 # game as a close does (before, the moves were lost): the document holds the moved board, started again on a
-# new server the game takes that board up (autosave is on), # and a close then writes the same document. Prints the time from the server's kill to the game's end.
+# new server the game takes that board up (autosave is on), and a close then writes the same document.
+# Prints the time from the server's kill to the game's end.
 # Usage: display_lost.sh GAME DATA_DIR STATE_DOC
 set -euo pipefail
 game=$(readlink -f "$1")
@@ -34,13 +35,11 @@ cd "$run"
 
 # A server of its own on a display number it picks itself, written to fd 3 once it takes connections.
 start_server() {
-  Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>display 2>xvfb.log &
+  # The log is kept across both servers, so that a failure shows what each said.
+  Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>display 2>>xvfb.log &
   xpid=$!
   _display_known() { grep -q '^[0-9]' display; }
-  smoke_until 10 _display_known || {
-    cat xvfb.log
-    smoke_fail "no X server after 10 s"
-  }
+  smoke_until 30 _display_known || smoke_fail "no X server after 30 s"
   display=":$(head -n 1 display)"
   export DISPLAY=$display
   _server_answers() { xdotool getdisplaygeometry >/dev/null 2>&1; }
