@@ -42,11 +42,7 @@ bool HoldersOnScreen(const OEngine& screen, const CHoneyComb& board) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static const bool installed = [] {
-        SetClipJpegCodec(fakejpeg::GameCipherFirst());
-        return true;
-    }();
-    (void)installed;
+    fakejpeg::UseGameCipherFirst();
     if (size < 1) return 0;
     const int kind = data[0] & 3;
     int which = data[0] >> 2 & 7;

@@ -32,11 +32,7 @@ void DrawEveryFrame(OClip& clip, OBitmap& target) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static const bool installed = [] {
-        SetClipJpegCodec(fakejpeg::GameCipherFirst());
-        return true;
-    }();
-    (void)installed;
+    fakejpeg::UseGameCipherFirst();
     static const std::vector<uint8_t> earlier = [] {
         clipfile::ClipWriter w;
         w.AddSolid(2, 3, 0x123456);

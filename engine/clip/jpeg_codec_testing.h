@@ -63,4 +63,10 @@ inline ClipJpegCodec GameCipherFirst() {
     return both;
 }
 
+// Installs GameCipherFirst once for the process (a fuzzer's first input).
+inline void UseGameCipherFirst() {
+    static const bool installed = (SetClipJpegCodec(GameCipherFirst()), true);
+    (void)installed;
+}
+
 }  // namespace fakejpeg
