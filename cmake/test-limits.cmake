@@ -43,6 +43,7 @@ gh_test_limit(15 90
               [=[Faults/GameUnderFaults.SavesFailTheGameGoesOnTheLastDocumentComesBack/ReadOnlyFolder  # GetParam() = "ReadOnlyFolder"]=]
               GameFlow.AGamePlayedToItsEndAgainstTheComputer
               GameFlow.AKeyEndsTheDemonstrationAndThePlayersBoardComesBack
+              GameFlow.AnUnusableSectionIsToldOnceAndLeavesNoDeadBoard
               GameFlow.AStartWithoutTheConfigurationWritesNothing
               GameFlow.FirstStartWritesTheDefaults
               StateFaults.TempFilesOfKilledSavesAreClearedAtTheNextStart
