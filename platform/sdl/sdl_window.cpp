@@ -369,6 +369,27 @@ class SdlWindow final : public Window {
         if (Present()) B().pumpDue = true;
     }
 
+    // Window coordinates to framebuffer coordinates (they differ only when the desktop is filled, scaled).
+    void MapPoint(int& x, int& y) const {
+        if (!win_) return;
+        int ww = 0, wh = 0;
+        SDL_GetWindowSize(win_, &ww, &wh);
+        if (ww == width_ && wh == height_) return;
+        const SDL_Rect dst = Letterbox(ww, wh);
+        if (dst.w <= 0 || dst.h <= 0) return;
+        x = static_cast<int>(std::floor((x - dst.x) * static_cast<double>(width_) / dst.w));
+        y = static_cast<int>(std::floor((y - dst.y) * static_cast<double>(height_) / dst.h));
+    }
+
+    void MarkDirty() { dirty_ = Box{0, 0, width_, height_}; }
+    Uint32 Id() const { return win_ ? SDL_GetWindowID(win_) : 0; }
+    SDL_Window* Handle() const { return win_; }
+    int Width() const { return width_; }
+    int Height() const { return height_; }
+
+  private:
+    static constexpr Uint32 kWindowManagerWaitMs = 1000;
+
     // True when something went to the window (and so to the server and back).
     bool Present() {
         if (!win_ || dirty_.Empty()) return false;
@@ -402,27 +423,6 @@ class SdlWindow final : public Window {
         LogFirstFrame();
         return true;
     }
-
-    // Window coordinates to framebuffer coordinates (they differ only when the desktop is filled, scaled).
-    void MapPoint(int& x, int& y) const {
-        if (!win_) return;
-        int ww = 0, wh = 0;
-        SDL_GetWindowSize(win_, &ww, &wh);
-        if (ww == width_ && wh == height_) return;
-        const SDL_Rect dst = Letterbox(ww, wh);
-        if (dst.w <= 0 || dst.h <= 0) return;
-        x = static_cast<int>(std::floor((x - dst.x) * static_cast<double>(width_) / dst.w));
-        y = static_cast<int>(std::floor((y - dst.y) * static_cast<double>(height_) / dst.h));
-    }
-
-    void MarkDirty() { dirty_ = Box{0, 0, width_, height_}; }
-    Uint32 Id() const { return win_ ? SDL_GetWindowID(win_) : 0; }
-    SDL_Window* Handle() const { return win_; }
-    int Width() const { return width_; }
-    int Height() const { return height_; }
-
-  private:
-    static constexpr Uint32 kWindowManagerWaitMs = 1000;
 
     int DisplayIndex() const { return std::max(SDL_GetWindowDisplayIndex(win_), 0); }
 
