@@ -232,8 +232,10 @@ TEST_F(BoardViewTest, HoverPicturesThePointerLeavesForAnotherButtonGoBackAtOnce)
 
         PointAtButton(c.to);
         Step();
-        for (int i : c.resting)
-            EXPECT_EQ(CellOnScreen(i), (boardtest::Shown{board->model()->ColorAt(i), 0})) << i;
+        for (int i : c.resting) {
+            EXPECT_EQ(CellOnScreen(i).picture, board->model()->ColorAt(i)) << "cell " << i;
+            EXPECT_EQ(CellOnScreen(i).frame, 0) << "cell " << i;
+        }
         for (size_t k = 0; k < c.running.size(); ++k) {
             const int i = c.running[k];
             if (before[k] != 0) {
@@ -339,7 +341,15 @@ class BoardSoundTest : public BoardViewTest {
         ASSERT_EQ(heard_.size(), want.size());
         for (size_t f = 0; f < want.size(); ++f)
             ASSERT_FLOAT_EQ(heard_[f], want[f])
-                << "output frame " << f << " (tick " << f / kTickFrames << ")";
+                << "output frame " << f << " (tick " << f / kTickFrames << "): heard " << Sounding(heard_[f])
+                << ", wanted " << Sounding(want[f]);
+    }
+    // The effects whose levels add up to this output.
+    static std::string Sounding(float level) {
+        std::string s;
+        for (const Effect& e : kEffects)
+            if (std::lround(level * 32768.0f) & e.value) s += (s.empty() ? "" : " ") + std::to_string(e.id);
+        return "{" + s + "}";
     }
     int Heard() const { return static_cast<int>(heard_.size()); }
 
