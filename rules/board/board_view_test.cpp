@@ -135,10 +135,6 @@ class BoardViewTest : public screentest::WindowFixture {
         screen->Tick(30);
         board->Tick();
     }
-    void RunMove() {
-        for (int t = 0; t < 100 && board->phase() != rules::GamePhase::AwaitingMove; ++t) Step();
-        ASSERT_EQ(board->phase(), rules::GamePhase::AwaitingMove);
-    }
     // The pointer moves to a window point; the control under it goes to the preview, as on the board screen.
     void PointAt(int x, int y) { board->PreviewButton(screen->OnMouseMove(x, y)); }
     void PointAtButton(int b) {
@@ -270,8 +266,7 @@ TEST_F(BoardViewTest, ScoreCountersAreSetNotRolledOnRestoreAndAtTheEndOfAMove) {
     Step();
     expectSetFor("after the restore");
     ASSERT_TRUE(board->OnColorButton(board->colorButtons()[3]));
-    int t = 0;
-    for (; t < 100 && board->phase() != rules::GamePhase::AwaitingMove; ++t) {
+    for (int t = 0; t < 100 && board->phase() != rules::GamePhase::AwaitingMove; ++t) {
         for (int p = 0; p < 2; ++p)
             ASSERT_EQ(CounterOnScreen(p), p == 0 ? "0088" : "0001") << "during the move";
         Step();
