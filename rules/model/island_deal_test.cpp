@@ -169,7 +169,7 @@ TEST(IslandDeals, MatchAPlainReadingOfTheDealOnTheSameSequence) {
             const BoardConfig config = testing::LevelConfig(level, kind);
             for (uint32_t seed = 1; seed <= 16; ++seed) {
                 SCOPED_TRACE(::testing::Message() << "kind " << static_cast<int>(kind) << ", level " << level
-                                                << ", seed " << seed);
+                                                  << ", seed " << seed);
                 LcgRandomSource dealt(seed), read(seed);
                 const std::unique_ptr<BoardModel> board = MakeBoardModel(kind, config, dealt);
                 ASSERT_EQ(board->setupError(), "");
