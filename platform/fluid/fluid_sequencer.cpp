@@ -216,9 +216,6 @@ class FluidSequencer final : public platform::Sequencer {
             tailFrames_ -= frames;
         return true;
     }
-    // The synthesizer renders several device periods at once and the rest waits in ahead_: every call
-    // brings its voices, samples and reverb back into the cache, which costs more than a period's rendering.
-    // The music no longer depends on how the device cuts its periods, as long as they are shorter.
     // Renders frames into out from sample offset at, charging the song for the CPU time it takes; a song
     // over its budget is stopped where it is and renders nothing more.
     void Write(int frames, float* out, int at) {
@@ -230,6 +227,9 @@ class FluidSequencer final : public platform::Sequencer {
         F().fluid_player_stop(player_);
         F().fluid_synth_all_sounds_off(synth_, -1);
     }
+    // The synthesizer renders several device periods at once and the rest waits in ahead_: every call
+    // brings its voices, samples and reverb back into the cache, which costs more than a period's rendering.
+    // The music no longer depends on how the device cuts its periods, as long as they are shorter.
     bool Render(float* out, int frames) {
         std::lock_guard lock(mu_);
         if (!player_ || tooSlow_) return false;
