@@ -145,8 +145,22 @@ std::vector<uint8_t> SysexFloodSong() {
     return Song(96, 500000, events);
 }
 
+// Fifteen system exclusive messages of 1 MB each, then a note: a file just under the size the sequencer
+// reads.
+std::vector<uint8_t> BigSysexSong() {
+    std::vector<uint8_t> events;
+    for (int i = 0; i < 15; ++i) {
+        events.insert(events.end(), {0x00, 0xF0, 0xC0, 0x80, 0x00});  // 1 MB as a variable-length number
+        events.resize(events.size() + (1u << 20) - 1, 0x11);
+        events.push_back(0xF7);
+    }
+    events.insert(events.end(), {0x00, 0x90, 0x3C, 0x40, 0x83, 0x60, 0x80, 0x3C, 0x40});
+    return Song(96, 500000, events);
+}
+
 // The song of the benchmark's argument, named in its label, with the real synthesizer set up: 0 the packed
-// song, 1 the densest that passes, 2 the sysex flood, 3.. the game's own songs in name order. Empty (and the
+// song, 1 the densest that passes, 2 the sysex flood, 3 the 15 MB of sysex, 4.. the game's own songs in name
+// order. Empty (and the
 // benchmark skipped) past the last.
 std::filesystem::path BenchSong(benchmark::State& state, const soundtest::TempDir& dir) {
     std::vector<std::filesystem::path> songs;
@@ -155,7 +169,7 @@ std::filesystem::path BenchSong(benchmark::State& state, const soundtest::TempDi
     std::sort(songs.begin(), songs.end());
     songs.insert(songs.begin(),
                  {dir.File("packed.mid", PackedSong()), dir.File("densest.mid", DensestPassingSong()),
-                  dir.File("sysex.mid", SysexFloodSong())});
+                  dir.File("sysex.mid", SysexFloodSong()), dir.File("sysex_15mb.mid", BigSysexSong())});
     const auto index = static_cast<size_t>(state.range(0));
     if (index >= songs.size()) {
         state.SkipWithError("no such song");
@@ -214,7 +228,7 @@ void BM_SlowestSongBlock(benchmark::State& state) {
     seq->Close(true);
     headless::ResetAudio();
 }
-BENCHMARK(BM_SlowestSongBlock)->DenseRange(0, 5)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SlowestSongBlock)->DenseRange(0, 6)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 // The longest a main-thread call into the mixer (a line set, a mute, an effect started) takes while another
 // thread renders the song as fast as it can, for its first 20 s or until it stops: what the game's main
@@ -264,6 +278,6 @@ void BM_LongestMainThreadWait(benchmark::State& state) {
     effects.clear();
     headless::ResetAudio();
 }
-BENCHMARK(BM_LongestMainThreadWait)->DenseRange(1, 5)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LongestMainThreadWait)->DenseRange(1, 6)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
