@@ -255,13 +255,18 @@ void Mixer::RemoveLineObserver(int token) {
 }
 
 int Mixer::AddSource(Source source) {
-    std::lock_guard lock(mu_);
-    sources_.emplace_back(nextId_, std::move(source));
-    return nextId_++;
+    int token;
+    {
+        std::lock_guard lock(mu_);
+        token = nextId_++;
+    }
+    std::lock_guard lock(sourcesMu_);
+    sources_.emplace_back(token, std::move(source));
+    return token;
 }
 
 void Mixer::RemoveSource(int token) {
-    std::lock_guard lock(mu_);
+    std::lock_guard lock(sourcesMu_);
     std::erase_if(sources_, [&](const auto& s) { return s.first == token; });
 }
 
@@ -287,20 +292,26 @@ void Mixer::MixVoice(Voice& v, float* out, int frames, float left, float right) 
 void Mixer::Render(float* out, int frames) {
     if (frames <= 0) return;
     const size_t samples = static_cast<size_t>(frames) * kChannels;
-    std::lock_guard lock(mu_);
+    std::lock_guard sourcesLock(sourcesMu_);
     // Whether out holds this period's mix yet. Until something sounds it is left as it is, so a silent
     // period costs one clear and the music can be written straight into out.
     bool written = false;
-    auto mix = [&](Voice& v, float left, float right) {
-        if (!v.playing || !v.samples) return;
-        if (!written) std::fill(out, out + samples, 0.0f), written = true;
-        MixVoice(v, out, frames, left, right);
-    };
-    const auto wave = Gains(Line::WaveOut);
-    mix(shared_, wave[0], wave[1]);
-    if (!shared_.playing) shared_.samples.reset();
-    for (auto& [id, v] : voices_) mix(v, 1.0f, 1.0f);
-    const auto synth = Gains(Line::Synthesizer);
+    std::array<float, 2> synth, master;
+    {
+        std::lock_guard lock(mu_);
+        auto mix = [&](Voice& v, float left, float right) {
+            if (!v.playing || !v.samples) return;
+            if (!written) std::fill(out, out + samples, 0.0f), written = true;
+            MixVoice(v, out, frames, left, right);
+        };
+        const auto wave = Gains(Line::WaveOut);
+        mix(shared_, wave[0], wave[1]);
+        if (!shared_.playing) shared_.samples.reset();
+        for (auto& [id, v] : voices_) mix(v, 1.0f, 1.0f);
+        // The gains of this period, as they stood when it began.
+        synth = Gains(Line::Synthesizer);
+        master = Gains(Line::Master);
+    }
     // The synthesizer's gain is applied in the master pass when its music is all that sounds.
     bool scaleBySynth = false;
     for (auto& [id, source] : sources_) {
@@ -324,12 +335,28 @@ void Mixer::Render(float* out, int frames) {
         return;
     }
     // Adding 0 keeps the result the mix into a cleared buffer gave: a negative zero becomes 0.
-    const auto master = Gains(Line::Master);
     const std::array<float, 2> pre = scaleBySynth ? synth : std::array<float, 2>{1.0f, 1.0f};
     for (int i = 0; i < frames; ++i) {
         out[2 * i] = std::clamp((out[2 * i] * pre[0] + 0.0f) * master[0], -1.0f, 1.0f);
         out[2 * i + 1] = std::clamp((out[2 * i + 1] * pre[1] + 0.0f) * master[1], -1.0f, 1.0f);
     }
+}
+
+bool RenderBudget::Add(double cost, int frames) {
+    blocks_.push_back({cost, frames});
+    cost_ += cost, frames_ += frames;
+    // The window keeps the latest blocks that make up at least its length of song.
+    const int64_t window = static_cast<int64_t>(kWindowSeconds * kRate);
+    while (blocks_.size() > 1 && frames_ - blocks_.front().frames >= window) {
+        cost_ -= blocks_.front().cost, frames_ -= blocks_.front().frames;
+        blocks_.pop_front();
+    }
+    return cost_ > kShare * kWindowSeconds;
+}
+
+void RenderBudget::Reset() {
+    blocks_.clear();
+    cost_ = 0, frames_ = 0;
 }
 
 }  // namespace audio

@@ -4,6 +4,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -48,8 +49,39 @@ using Samples = std::shared_ptr<const std::vector<float>>;
 enum class Line { WaveOut = 0, Synthesizer = 1, Master = 2 };
 constexpr uint32_t kLineMax = 65535;
 
+// Whether a music source keeps up with the song it plays: the CPU time its blocks cost, summed over the last
+// window of song time, against a share of one core over the whole window. Until the window has played, a
+// song has the whole window's allowance, so neither a costly start nor one slow block stops it; what does
+// is a song that costs more than the share for as long as the window lasts. CPU time, not the wall clock: a
+// render that waits for a core on a busy machine is not charged for the wait.
+class RenderBudget {
+  public:
+    // A render block holds four of the device's periods and has to be done within one of them, beside the
+    // effects and the rest of the program. A tenth of a core is five times what the game's songs take over
+    // their costliest window.
+    static constexpr double kShare = 0.1;
+    static constexpr double kWindowSeconds = 4.0;
+
+    // After each block: what it cost in seconds of CPU and how many frames of song it rendered. True once the
+    // blocks in the window have cost more than the allowance.
+    bool Add(double cost, int frames);
+    void Reset();
+    // CPU seconds charged to the window now.
+    double WindowCost() const { return cost_; }
+
+  private:
+    struct Block {
+        double cost;
+        int frames;
+    };
+    std::deque<Block> blocks_;
+    double cost_ = 0;
+    int64_t frames_ = 0;
+};
+
 // Thread-safe: the output thread renders while the others play, fill and set gains. A voice holds its own
-// reference to its samples, so nothing it reads can be freed under it.
+// reference to its samples, so nothing it reads can be freed under it. The music sources render outside the
+// lock of the voices and lines: a call from the main thread never waits for the synthesizer.
 class Mixer {
   public:
     Mixer();
@@ -79,7 +111,7 @@ class Mixer {
 
     // Music: a source writes all frames (interleaved stereo) and returns true, or returns false having
     // written nothing while it is silent. It is scaled by the synthesizer line and must not call back into
-    // the mixer.
+    // the mixer. Once RemoveSource returns, the source is not called again.
     using Source = std::function<bool(float* out, int frames)>;
     int AddSource(Source source);
     void RemoveSource(int token);
@@ -109,14 +141,16 @@ class Mixer {
     Voice* FindVoice(int id);
     const Voice* FindVoice(int id) const;
 
-    mutable std::mutex mu_;
+    mutable std::mutex mu_;  // everything below but the sources
     Voice shared_;
     std::vector<std::pair<int, Voice>> voices_;
     std::array<LineState, 3> lines_;
     std::vector<Observer> observers_;
+    int nextId_ = 1;
+    // Held by the output thread while the sources render, and by whoever adds or removes one.
+    std::mutex sourcesMu_;
     std::vector<std::pair<int, Source>> sources_;
     std::vector<float> scratch_;
-    int nextId_ = 1;
 };
 
 }  // namespace audio

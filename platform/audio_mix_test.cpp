@@ -2,8 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cmath>
+#include <condition_variable>
 #include <cstring>
+#include <functional>
+#include <future>
+#include <mutex>
+#include <thread>
 
 namespace {
 
@@ -281,6 +287,98 @@ TEST(Mixer, MusicWrittenStraightMatchesTheClearedMix) {
     m.Render(out.data(), 10);
     EXPECT_FLOAT_EQ(out[0], 0.75f * half);
     EXPECT_FLOAT_EQ(out[1], 0.75f * half);
+}
+
+// A latch the music source waits on inside its render until the test opens it.
+struct Latch {
+    std::mutex mu;
+    std::condition_variable cv;
+    bool entered = false, open = false;
+    void Enter() {
+        std::unique_lock lock(mu);
+        entered = true;
+        cv.notify_all();
+        cv.wait(lock, [&] { return open; });
+    }
+    bool WaitEntered() {
+        std::unique_lock lock(mu);
+        return cv.wait_for(lock, std::chrono::seconds(30), [&] { return entered; });
+    }
+    void Open() {
+        std::lock_guard lock(mu);
+        open = true;
+        cv.notify_all();
+    }
+};
+
+// The main thread's calls never wait for a music source that is still rendering: each returns while the
+// source is held inside its render. Only taking a source away waits for that render to end, so it is never
+// called after. (The 30 s wait only keeps a broken build from hanging; the order is what is checked.)
+TEST(Mixer, MainThreadCallsDoNotWaitForARenderingSource) {
+    audio::Mixer m;
+    Latch latch;
+    std::atomic<int> calls{0};
+    const int source = m.AddSource([&](float* out, int frames) {
+        ++calls;
+        latch.Enter();
+        std::fill(out, out + 2 * frames, 0.25f);
+        return true;
+    });
+    const int voice = m.NewVoice();
+    m.SetVoiceSamples(voice, Dc(0.5f, 64));
+    std::vector<float> out(64);
+    std::thread output([&] { m.Render(out.data(), 32); });
+    ASSERT_TRUE(latch.WaitEntered());
+    auto mainThread = std::async(std::launch::async, [&] {
+        m.SetLineValues(audio::Line::Synthesizer, {1000, 2000});
+        m.SetLineMute(audio::Line::WaveOut, true);
+        m.PlayVoice(voice, true);
+        m.PlayShared(Dc(0.5f, 8), true);
+        const int other = m.NewVoice();
+        m.DeleteVoice(other);
+        return m.LineValues(audio::Line::Synthesizer)[1] + m.VoicePlaying(voice) + m.SharedPlaying();
+    });
+    const bool returned = mainThread.wait_for(std::chrono::seconds(30)) == std::future_status::ready;
+    auto removing = std::async(std::launch::async, [&] { m.RemoveSource(source); });
+    const bool removedEarly = removing.wait_for(std::chrono::milliseconds(50)) == std::future_status::ready;
+    latch.Open();
+    output.join();
+    removing.get();
+    EXPECT_TRUE(returned) << "a main-thread call waited for the rendering source";
+    EXPECT_EQ(mainThread.get(), 2000u + 1 + 1);
+    EXPECT_FALSE(removedEarly) << "the source was taken away while it rendered";
+    // The period began before the gains changed: the music kept the synthesizer line's full gain.
+    EXPECT_FLOAT_EQ(out[0], 0.25f);
+    m.Render(out.data(), 32);
+    EXPECT_EQ(calls.load(), 1);
+}
+
+// A song is charged the CPU time of its blocks over the last 4 s of song and stopped once that exceeds a
+// tenth of a core over the whole window; the first block that takes it over is the one reported.
+TEST(RenderBudget, StopsOnlyASongThatCostsTooMuchForAWholeWindow) {
+    constexpr int kBlock = 4096;  // 93 ms
+    constexpr double kBlockSeconds = double{kBlock} / audio::kRate;
+    const struct {
+        const char* name;
+        std::function<double(int)> cost;  // of block i
+        int stoppedAt;                    // -1: never within 1000 blocks (93 s)
+    } cases[] = {
+        {"steady at 9 % of a core", [](int) { return 0.09 * kBlockSeconds; }, -1},
+        {"a costly start, then cheap", [](int i) { return i == 0 ? 0.35 : 0.01 * kBlockSeconds; }, -1},
+        {"a costly second every 10 s", [](int i) { return i % 108 == 50 ? 0.3 : 0.02 * kBlockSeconds; }, -1},
+        {"steady at twice a block's length", [](int) { return 2 * kBlockSeconds; }, 2},
+        {"steady at 12 % of a core", [](int) { return 0.12 * kBlockSeconds; }, 35},
+        {"cheap, then steady at 30 %", [](int i) { return (i < 200 ? 0.01 : 0.3) * kBlockSeconds; }, 213},
+    };
+    for (const auto& c : cases) {
+        audio::RenderBudget budget;
+        int stopped = -1;
+        for (int i = 0; i < 1000 && stopped < 0; ++i)
+            if (budget.Add(c.cost(i), kBlock)) stopped = i;
+        EXPECT_EQ(stopped, c.stoppedAt) << c.name;
+        budget.Reset();
+        EXPECT_FALSE(budget.Add(0.39, kBlock)) << c.name << ": a reset budget is whole again";
+    }
 }
 
 }  // namespace

@@ -41,6 +41,16 @@ inline std::vector<uint8_t> ToneWav(double hz, int frames, uint32_t rate, uint16
     return audio::BuildWav(audio::MakePcmFormat(channels, rate, bits), data);
 }
 
+// A format-0 standard MIDI file of one track's events, at 480 ticks a quarter (and 120 bpm unless it sets a
+// tempo).
+inline std::vector<uint8_t> OneTrackMidi(const std::vector<uint8_t>& track) {
+    std::vector<uint8_t> out = {'M', 'T', 'h', 'd', 0, 0, 0, 6, 0, 0, 0, 1, 0x01, 0xE0, 'M', 'T', 'r', 'k'};
+    const uint32_t n = static_cast<uint32_t>(track.size());
+    for (int i = 3; i >= 0; --i) out.push_back(static_cast<uint8_t>(n >> (8 * i)));
+    out.insert(out.end(), track.begin(), track.end());
+    return out;
+}
+
 // A format-0 standard MIDI file: a piano chord lasting quarters quarter notes at 120 bpm (0.5 s each).
 inline std::vector<uint8_t> ChordMidi(int quarters = 1) {
     std::vector<uint8_t> track = {0x00, 0xC0, 0x00};  // program 0
@@ -52,11 +62,20 @@ inline std::vector<uint8_t> ChordMidi(int quarters = 1) {
     track.insert(track.end(), vlq.begin(), vlq.end());
     track.insert(track.end(), {0x80, 60, 0x40, 0x00, 0x80, 64, 0x40, 0x00, 0x80, 67, 0x40});
     track.insert(track.end(), {0x00, 0xFF, 0x2F, 0x00});
-    std::vector<uint8_t> out = {'M', 'T', 'h', 'd', 0, 0, 0, 6, 0, 0, 0, 1, 0x01, 0xE0, 'M', 'T', 'r', 'k'};
-    const uint32_t n = static_cast<uint32_t>(track.size());
-    for (int i = 3; i >= 0; --i) out.push_back(static_cast<uint8_t>(n >> (8 * i)));
-    out.insert(out.end(), track.begin(), track.end());
-    return out;
+    return OneTrackMidi(track);
+}
+
+// A song of dense chords: 1,000 note-ons over every channel and 64 keys every 100 ms for two
+// seconds.
+inline std::vector<uint8_t> DenseNotesMidi() {
+    std::vector<uint8_t> track;
+    for (int burst = 0; burst < 20; ++burst)
+        for (int i = 0; i < 1000; ++i)
+            track.insert(track.end(),
+                         {static_cast<uint8_t>(i == 0 && burst > 0 ? 96 : 0),
+                          static_cast<uint8_t>(0x90 | (i % 16)), static_cast<uint8_t>(32 + i % 64), 0x50});
+    track.insert(track.end(), {0x00, 0xFF, 0x2F, 0x00});
+    return OneTrackMidi(track);  // 96 ticks are 100 ms
 }
 
 inline void WriteFile(const std::filesystem::path& path, const std::vector<uint8_t>& bytes) {

@@ -1,5 +1,6 @@
 #include "platform/midi_file.h"
 
+#include <cstddef>
 #include <map>
 #include <utility>
 
@@ -47,12 +48,30 @@ class Reader {
     size_t pos_ = 0;
 };
 
+constexpr uint32_t kMThd = 0x4D546864, kMTrk = 0x4D54726B;
+// The longest delta time a variable-length number of four bytes holds.
+constexpr uint32_t kMaxDelta = 0x0FFFFFFF;
+
+void PutVlq(std::vector<uint8_t>& out, uint32_t v) {
+    uint8_t bytes[4];
+    int n = 0;
+    do {
+        bytes[n++] = static_cast<uint8_t>(v & 0x7F);
+        v >>= 7;
+    } while (v && n < 4);
+    while (n--) out.push_back(static_cast<uint8_t>(bytes[n] | (n ? 0x80 : 0)));
+}
+
+void PutBe32(std::vector<uint8_t>& out, uint32_t v) {
+    for (int i = 3; i >= 0; --i) out.push_back(static_cast<uint8_t>(v >> (8 * i)));
+}
+
 }  // namespace
 
 MidiWalk WalkMidiFile(const std::vector<uint8_t>& data, MidiHeader& h, const MidiEventSink& on) {
     Reader r(data.data(), data.size());
     uint32_t magic, len;
-    if (!r.Be(4, magic) || magic != 0x4D546864 || !r.Be(4, len) || len < 6 || !r.Be(2, h.format) ||
+    if (!r.Be(4, magic) || magic != kMThd || !r.Be(4, len) || len < 6 || !r.Be(2, h.format) ||
         !r.Be(2, h.tracks) || !r.Be(2, h.division) || !r.Skip(len - 6) || h.division == 0)
         return MidiWalk::NoMidi;
     MidiWalk result = MidiWalk::Done;
@@ -62,7 +81,7 @@ MidiWalk WalkMidiFile(const std::vector<uint8_t>& data, MidiHeader& h, const Mid
         if (!r.Be(4, id) || !r.Be(4, size) || size > data.size() - r.Pos()) return MidiWalk::BadChunk;
         Reader tr(r.At(), size);
         r.Skip(size);
-        if (id != 0x4D54726B) continue;
+        if (id != kMTrk) continue;
         ++t;
         uint64_t tick = 0;
         uint32_t status = 0, delta, b;
@@ -151,6 +170,86 @@ bool CheckMidiFile(const std::vector<uint8_t>& data, std::string* why) {
         if (inWindow > kMaxMidiEventsAtOneTick) return fail("too many events in a short time");
     }
     return true;
+}
+
+}  // namespace audio
+
+namespace audio {
+
+std::vector<uint8_t> WithoutSysex(const std::vector<uint8_t>& data) {
+    Reader r(data.data(), data.size());
+    uint32_t magic, len, format, tracks;
+    if (!r.Be(4, magic) || magic != kMThd || !r.Be(4, len) || len < 6 || !r.Be(2, format) ||
+        !r.Be(2, tracks) || !r.Skip(len - 4))
+        return data;
+    std::vector<uint8_t> out(data.begin(), data.begin() + static_cast<std::ptrdiff_t>(r.Pos()));
+    bool dropped = false;
+    // The player reads the declared number of tracks, as the walk does; what follows them stays as it is.
+    for (uint32_t t = 0; t < tracks;) {
+        const size_t chunkAt = r.Pos();
+        uint32_t id, size;
+        if (!r.Be(4, id) || !r.Be(4, size) || size > data.size() - r.Pos()) return data;
+        const uint8_t* body = r.At();
+        r.Skip(size);
+        if (id != kMTrk) {
+            out.insert(out.end(), data.begin() + static_cast<std::ptrdiff_t>(chunkAt),
+                       data.begin() + static_cast<std::ptrdiff_t>(r.Pos()));
+            continue;
+        }
+        ++t;
+        Reader tr(body, size);
+        std::vector<uint8_t> track;
+        uint32_t pending = 0;  // delta time of the events dropped since the last one kept
+        // An empty sequencer-specific meta event holds time a delta cannot carry; players skip it.
+        auto holdPending = [&] {
+            PutVlq(track, pending);
+            track.insert(track.end(), {0xFF, 0x7F, 0x00});
+            pending = 0;
+        };
+        uint32_t status = 0;
+        while (tr.Pos() < size) {
+            uint32_t delta, b, n;
+            if (!tr.Vlq(delta) || !tr.U8(b)) return data;
+            const size_t eventAt = tr.Pos() - 1;
+            if (b & 0x80)
+                status = b;
+            else if (!status)
+                return data;
+            bool sysex = false;
+            if (status == 0xFF) {
+                uint32_t type;
+                if (!tr.U8(type) || !tr.Vlq(n) || !tr.Skip(n)) return data;
+                status = 0;
+            } else if (status == 0xF0 || status == 0xF7) {
+                if (!tr.Vlq(n) || !tr.Skip(n)) return data;
+                // Running status ends here, so the event after it has its own status byte.
+                status = 0;
+                sysex = true;
+            } else if (status >= 0xF0) {
+                return data;
+            } else {
+                const int bytes = ((status & 0xF0) == 0xC0 || (status & 0xF0) == 0xD0) ? 1 : 2;
+                if (!tr.Skip((b & 0x80) ? bytes : bytes - 1)) return data;
+            }
+            if (kMaxDelta - pending < delta) holdPending();
+            pending += delta;
+            if (sysex) {
+                dropped = true;
+                continue;
+            }
+            PutVlq(track, pending);
+            pending = 0;
+            track.insert(track.end(), body + eventAt, body + tr.Pos());
+        }
+        // The track keeps its length when it ends with dropped events.
+        if (pending) holdPending();
+        out.insert(out.end(), {'M', 'T', 'r', 'k'});
+        PutBe32(out, static_cast<uint32_t>(track.size()));
+        out.insert(out.end(), track.begin(), track.end());
+    }
+    if (!dropped) return data;
+    out.insert(out.end(), data.begin() + static_cast<std::ptrdiff_t>(r.Pos()), data.end());
+    return out;
 }
 
 }  // namespace audio

@@ -54,4 +54,9 @@ using MidiEventSink = std::function<bool(uint64_t, uint32_t, uint32_t, const uin
 // (BadEvent is remembered) and the walk goes on with the next chunk; a chunk past the end stops it.
 MidiWalk WalkMidiFile(const std::vector<uint8_t>& data, MidiHeader& h, const MidiEventSink& on);
 
+// The file without its system exclusive events (F0 and F7), which the game's songs never use and which can
+// cost the synthesizer far more than a note: each one's delta time goes to the event after it, so every
+// other event keeps its tick. The same bytes when there are none or the file is not one CheckMidiFile passes.
+std::vector<uint8_t> WithoutSysex(const std::vector<uint8_t>& data);
+
 }  // namespace audio

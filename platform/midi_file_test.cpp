@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <array>
 #include <string>
 #include <vector>
 
@@ -160,4 +161,65 @@ TEST(MidiFileCheck, SongSecondsOverTheSameWalk) {
     EXPECT_DOUBLE_EQ(audio::SongSeconds(Cat({Header(1, 2, 96), Chunk("MTrk", kNote), Chunk("MTrk", broken)})),
                      2.0);
     EXPECT_LT(audio::SongSeconds({'M', 'T', 'r', 'k'}), 0);
+}
+
+namespace {
+
+// Every event the walk sees, as tick, status (0 for a sysex event) and meta type.
+std::vector<std::array<uint64_t, 3>> Events(const Bytes& file) {
+    std::vector<std::array<uint64_t, 3>> out;
+    audio::MidiHeader h;
+    audio::WalkMidiFile(file, h,
+                        [&](uint64_t tick, uint32_t status, uint32_t type, const uint8_t*, uint32_t) {
+                            out.push_back({tick, status, type});
+                            return true;
+                        });
+    return out;
+}
+
+}  // namespace
+
+// System exclusive events are taken out; every other event keeps its tick and bytes, and every track its
+// length, including across a delta too long for one variable-length number.
+TEST(MidiFileCheck, WithoutSysexKeepsEveryOtherEventWhereItWas) {
+    const Bytes gmOn = {0xF0, 0x05, 0x7E, 0x7F, 0x09, 0x01, 0xF7};
+    const Bytes longest = {0xFF, 0xFF, 0xFF, 0x7F};  // 0x0FFFFFFF ticks
+    const struct {
+        const char* name;
+        Bytes track;
+    } cases[] = {
+        {"a reset before the note", Cat({{0x00}, gmOn, kNote})},
+        {"after notes under running status", Cat({{0x00, 0x90, 0x3C, 0x40, 0x10, 0x3E, 0x40, 0x30},
+                                                  gmOn,
+                                                  {0x30, 0x80, 0x3C, 0x00, 0x00, 0xFF, 0x2F, 0x00}})},
+        {"escaped packets and a reset at the end",
+         Cat({{0x10, 0xF7, 0x02, 0x01, 0x02}, kNote, {0x83, 0x00}, gmOn})},
+        {"delays longer than one delta holds",
+         Cat({longest, gmOn, longest, gmOn, {0x05, 0x90, 0x3C, 0x40}, longest, gmOn})},
+    };
+    const Bytes other = Chunk("MTrk", Cat({{0x00, 0xFF, 0x51, 0x03, 0x07, 0xA1, 0x20}, kNote}));
+    for (const auto& c : cases) {
+        const Bytes file = Cat({Header(1, 2, 96), Chunk("MTrk", c.track), Chunk("XFIH", {1, 2, 3}), other});
+        ASSERT_TRUE(audio::CheckMidiFile(file)) << c.name;
+        const Bytes out = audio::WithoutSysex(file);
+        EXPECT_TRUE(audio::CheckMidiFile(out)) << c.name;
+        auto kept = Events(file);
+        std::erase_if(kept, [](const auto& e) { return e[1] == 0; });  // the walk's sysex events
+        auto left = Events(out);
+        // The filler that carries time past the longest delta.
+        std::erase_if(left, [](const auto& e) { return e[1] == 0xFF && e[2] == 0x7F; });
+        EXPECT_EQ(left, kept) << c.name;
+        EXPECT_DOUBLE_EQ(audio::SongSeconds(out), audio::SongSeconds(file)) << c.name;
+        EXPECT_LT(out.size(), file.size()) << c.name;
+    }
+    // The smallest case byte for byte: the reset's delta joins the note's.
+    const Bytes noteWithoutDelta(kNote.begin() + 1, kNote.end());
+    EXPECT_EQ(audio::WithoutSysex(
+                  Cat({Header(0, 1, 96), Chunk("MTrk", Cat({{0x10}, gmOn, {0x20}, noteWithoutDelta}))})),
+              Cat({Header(0, 1, 96), Chunk("MTrk", Cat({{0x30}, noteWithoutDelta}))}));
+    // Nothing to drop, or no file it can read: the bytes as they were.
+    for (const Bytes& same :
+         {Cat({Header(0, 1, 96), Chunk("MTrk", kNote), Bytes{0, 1}}),
+          Cat({Header(0, 1, 96), Chunk("MTrk", Cat({{0x00}, gmOn}), 0xFFFF)}), Bytes{1, 2}})
+        EXPECT_EQ(audio::WithoutSysex(same), same);
 }

@@ -72,7 +72,7 @@ std::string FindSoundFont() {
     return {};
 }
 
-std::unique_ptr<platform::Sequencer> MakeFluidSequencer(Mixer& mixer, const std::string&) {
+std::unique_ptr<platform::Sequencer> MakeFluidSequencer(Mixer& mixer, const std::string&, CpuClock) {
     return std::make_unique<TimedSequencer>(mixer);
 }
 

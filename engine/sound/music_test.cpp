@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <thread>
@@ -320,6 +321,44 @@ TEST_F(MusicWorkerTest, ARealSongSoundsEndsAndIsFollowed) {
     EXPECT_FALSE(real->Open(dir.File("c.mid", {'M', 'T', 'h', 'x', 0, 0, 0, 6, 0, 0, 0, 1, 0, 96})));
     EXPECT_EQ(real->Mode(), std::nullopt);
     real->Close(true);
+}
+
+// A song that cannot keep up is stopped by the sequencer, which reports it once; the next poll moves the
+// playlist on to a song that plays, and the one stopped is not started again. Its blocks are charged by a
+// clock of the test's: two block lengths of CPU each while the dense song is open, next to nothing after.
+TEST_F(MusicWorkerTest, ASongThatCannotKeepUpGivesWayToTheNext) {
+    double now = 0, charge = 0.2;
+    auto real = audio::MakeFluidSequencer(headless::AudioMixer(), audio::FindSoundFont(),
+                                          [&] { return now += charge; });
+    MusicWorker w(*real, 5);
+    soundtest::TempDir dir;
+    w.Handle(Cmd(MusicCommandKind::Add, 0, dir.File("dense.mid", soundtest::DenseNotesMidi())));
+    w.Handle(Cmd(MusicCommandKind::Add, 1, dir.File("chord.mid", soundtest::ChordMidi(8))));
+    testing::internal::CaptureStderr();
+    w.Handle(Cmd(MusicCommandKind::Play, 0));
+    EXPECT_EQ(real->Mode(), "playing");
+    for (int i = 0; i < 20; ++i) headless::PullAudio(1024);  // periods of the device
+    charge = 0.0001;
+    // Each poll draws a track at random; the dense one no longer opens, and the one after that plays.
+    for (int i = 0; i < 20 && real->Mode() != "playing"; ++i) w.Poll();
+    EXPECT_EQ(real->Mode(), "playing");
+    const auto second = headless::PullAudio(audio::kRate);
+    if (!audio::FindSoundFont().empty()) {
+        EXPECT_GT(soundtest::Rms(second), 0.001);
+    }
+    // Drawn again, the dense song does not open: nothing plays until the next poll.
+    int refused = 0;
+    for (int i = 0; i < 20; ++i) {
+        w.Handle(Cmd(MusicCommandKind::Play, OMusic::kRandomTrack));
+        const auto mode = real->Mode();
+        refused += !mode;
+        EXPECT_TRUE(!mode || *mode == "playing");
+    }
+    EXPECT_GT(refused, 0);
+    real->Close(true);
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+    EXPECT_NE(err.find("dense.mid"), std::string::npos) << err;
 }
 
 }  // namespace

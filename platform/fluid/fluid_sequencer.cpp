@@ -4,14 +4,18 @@
 #include <fluidsynth.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <mutex>
+#include <set>
+#include <string_view>
 #include <type_traits>
 #include <vector>
 
 #include "platform/file_read.h"
 #include "platform/midi_file.h"
+#include "platform/thread_time.h"
 
 namespace audio {
 namespace {
@@ -91,7 +95,9 @@ void QuietLogs() {
 
 class FluidSequencer final : public platform::Sequencer {
   public:
-    FluidSequencer(Mixer& mixer, std::string soundFont) : mixer_(mixer), soundFont_(std::move(soundFont)) {
+    FluidSequencer(Mixer& mixer, std::string soundFont, CpuClock cpuClock)
+        : mixer_(mixer), soundFont_(std::move(soundFont)), cpu_(std::move(cpuClock)) {
+        if (!cpu_) cpu_ = platform::ThreadCpuSeconds;
         if (!F().ok) return;
         QuietLogs();
         settings_ = F().new_fluid_settings();
@@ -120,6 +126,14 @@ class FluidSequencer final : public platform::Sequencer {
         if (!synth_) return false;
         std::vector<uint8_t> data;
         if (!ReadMidi(path, data)) return false;
+        // A song that could not keep up once is not tried again, whatever its name now.
+        const size_t key =
+            std::hash<std::string_view>{}({reinterpret_cast<const char*>(data.data()), data.size()});
+        {
+            std::lock_guard lock(mu_);
+            if (slowSongs_.contains(key)) return false;
+        }
+        data = WithoutSysex(data);
         // Loaded on first use, on the caller's thread, while nothing renders the synthesizer.
         if (!fontTried_) {
             fontTried_ = true;
@@ -136,6 +150,9 @@ class FluidSequencer final : public platform::Sequencer {
         std::lock_guard lock(mu_);
         player_ = player;
         paused_ = false;
+        path_ = path;
+        key_ = key;
+        budget_.Reset();
         return true;
     }
     void Play() override {
@@ -160,13 +177,26 @@ class FluidSequencer final : public platform::Sequencer {
     std::optional<std::string> Mode() override {
         std::lock_guard lock(mu_);
         if (!player_) return std::nullopt;
+        if (tooSlow_) {
+            ReportTooSlow();
+            return "stopped";
+        }
         if (paused_) return "paused";
         return F().fluid_player_get_status(player_) == FLUID_PLAYER_PLAYING ? "playing" : "stopped";
     }
 
   private:
+    void ReportTooSlow() {
+        if (reported_) return;
+        reported_ = true;
+        std::fprintf(stderr,
+                     "Music: %s cannot be rendered in time (%.1f s of CPU over %.0f s of song); skipped.\n",
+                     path_.c_str(), budget_.WindowCost(), RenderBudget::kWindowSeconds);
+    }
     void DropPlayer() {
         if (!player_) return;
+        if (tooSlow_) ReportTooSlow();
+        tooSlow_ = reported_ = false;
         F().fluid_player_stop(player_);
         F().delete_fluid_player(player_);
         player_ = nullptr;
@@ -186,12 +216,23 @@ class FluidSequencer final : public platform::Sequencer {
             tailFrames_ -= frames;
         return true;
     }
+    // Renders frames into out from sample offset at, charging the song for the CPU time it takes; a song
+    // over its budget is stopped where it is and renders nothing more.
+    void Write(int frames, float* out, int at) {
+        const double start = cpu_();
+        F().fluid_synth_write_float(synth_, frames, out, at, 2, out, at + 1, 2);
+        if (!budget_.Add(cpu_() - start, frames)) return;
+        tooSlow_ = true;
+        slowSongs_.insert(key_);
+        F().fluid_player_stop(player_);
+        F().fluid_synth_all_sounds_off(synth_, -1);
+    }
     // The synthesizer renders several device periods at once and the rest waits in ahead_: every call
     // brings its voices, samples and reverb back into the cache, which costs more than a period's rendering.
     // The music no longer depends on how the device cuts its periods, as long as they are shorter.
     bool Render(float* out, int frames) {
         std::lock_guard lock(mu_);
-        if (!player_) return false;
+        if (!player_ || tooSlow_) return false;
         for (int done = 0; done < frames;) {
             if (aheadAt_ == aheadEnd_) {
                 if (!Sounding(kAheadFrames)) {
@@ -200,11 +241,10 @@ class FluidSequencer final : public platform::Sequencer {
                     return true;
                 }
                 if (frames - done >= kAheadFrames) {
-                    F().fluid_synth_write_float(synth_, frames - done, out, 2 * done, 2, out, 2 * done + 1,
-                                                2);
+                    Write(frames - done, out, 2 * done);
                     return true;
                 }
-                F().fluid_synth_write_float(synth_, kAheadFrames, ahead_.data(), 0, 2, ahead_.data(), 1, 2);
+                Write(kAheadFrames, ahead_.data(), 0);
                 aheadAt_ = 0, aheadEnd_ = kAheadFrames;
             }
             const int n = std::min(frames - done, aheadEnd_ - aheadAt_);
@@ -223,9 +263,15 @@ class FluidSequencer final : public platform::Sequencer {
     fluid_settings_t* settings_ = nullptr;
     fluid_synth_t* synth_ = nullptr;
     int source_ = 0;
+    CpuClock cpu_;
     std::mutex mu_;  // the player, against the output thread
     fluid_player_t* player_ = nullptr;
     bool paused_ = false;
+    std::string path_;
+    size_t key_ = 0;  // of the open song's bytes
+    RenderBudget budget_;
+    bool tooSlow_ = false, reported_ = false;
+    std::set<size_t> slowSongs_;
     int tailFrames_ = kTailFrames;
     std::vector<float> ahead_ = std::vector<float>(2 * kAheadFrames);
     int aheadAt_ = 0, aheadEnd_ = 0;
@@ -243,8 +289,9 @@ std::string FindSoundFont() {
     return {};
 }
 
-std::unique_ptr<platform::Sequencer> MakeFluidSequencer(Mixer& mixer, const std::string& soundFont) {
-    return std::make_unique<FluidSequencer>(mixer, soundFont);
+std::unique_ptr<platform::Sequencer> MakeFluidSequencer(Mixer& mixer, const std::string& soundFont,
+                                                        CpuClock cpuClock) {
+    return std::make_unique<FluidSequencer>(mixer, soundFont, std::move(cpuClock));
 }
 
 }  // namespace audio

@@ -1,7 +1,10 @@
 // The synthesizer renders ahead of the output device: the music must not depend on how the device cuts its
-// periods, and a closed song must not leave what was rendered ahead to the next one.
+// periods, and a closed song must not leave what was rendered ahead to the next one. A song that costs more
+// than it can be given is stopped; system exclusive messages never reach the synthesizer.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
 #include <vector>
 
 #include "platform/audio_mix.h"
@@ -57,6 +60,85 @@ TEST_F(FluidSequencerTest, AClosedSongLeavesNothingRenderedAhead) {
     ASSERT_TRUE(sa->Open(song));
     sa->Play();
     EXPECT_NE(Pull(a, {1024}, 1024), std::vector<float>(rest.begin() + 2048, rest.end()));
+}
+
+// The CPU clock is the test's: every reading moves it on by charge, so each block costs exactly that.
+TEST_F(FluidSequencerTest, ASongThatCannotKeepUpIsStoppedReportedOnceAndNotTriedAgain) {
+    audio::Mixer m;
+    double now = 0, charge = 0.2;  // twice a block's length of song
+    auto seq = audio::MakeFluidSequencer(m, audio::FindSoundFont(), [&] { return now += charge; });
+    const auto denseBytes = soundtest::DenseNotesMidi();
+    const std::string dense = dir.File("dense.mid", denseBytes);
+    ASSERT_TRUE(seq->Open(dense));
+    seq->Play();
+    testing::internal::CaptureStderr();
+    Pull(m, {1024}, audio::kRate / 2);
+    EXPECT_EQ(seq->Mode(), "stopped");
+    EXPECT_EQ(seq->Mode(), "stopped");
+    EXPECT_EQ(Pull(m, {1024}, 8192), std::vector<float>(2 * 8192, 0.0f)) << "a stopped song renders on";
+    seq->Close(true);
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+    EXPECT_NE(err.find(dense), std::string::npos) << err;
+    EXPECT_FALSE(seq->Open(dense));
+    EXPECT_FALSE(seq->Open(dir.File("renamed.mid", denseBytes)));
+    EXPECT_EQ(seq->Mode(), std::nullopt);
+    // The next song, at a small cost, plays through.
+    charge = 0.001;
+    ASSERT_TRUE(seq->Open(song));
+    seq->Play();
+    EXPECT_GT(soundtest::Rms(Pull(m, {1024}, audio::kRate)), 0.001);
+    EXPECT_EQ(seq->Mode(), "playing");
+}
+
+// A GM System On in the middle of a held chord: the chord sounds on as if it were not there.
+TEST_F(FluidSequencerTest, SystemExclusiveMessagesDoNotReachTheSynthesizer) {
+    const std::vector<uint8_t> notes = {0x00, 0xC0, 0x00, 0x00, 0x90, 0x3C, 0x60, 0x00, 0x90, 0x40, 0x60};
+    const std::vector<uint8_t> release = {0x80, 0x3C, 0x40, 0x00, 0xFF, 0x2F, 0x00};
+    auto file = [&](const std::vector<uint8_t>& middle) {
+        std::vector<uint8_t> track = notes;
+        track.insert(track.end(), middle.begin(), middle.end());
+        track.insert(track.end(), release.begin(), release.end());
+        return soundtest::OneTrackMidi(track);
+    };
+    // 1.5 s, as one delta or as 0.5 s, the message and 1 s.
+    const auto plain = dir.File("plain.mid", file({0x8B, 0x20}));
+    const auto reset =
+        dir.File("reset.mid", file({0x83, 0x60, 0xF0, 0x05, 0x7E, 0x7F, 0x09, 0x01, 0xF7, 0x87, 0x40}));
+    audio::Mixer a, b;
+    auto sa = audio::MakeFluidSequencer(a, audio::FindSoundFont()),
+         sb = audio::MakeFluidSequencer(b, audio::FindSoundFont());
+    ASSERT_TRUE(sa->Open(plain));
+    ASSERT_TRUE(sb->Open(reset));
+    sa->Play(), sb->Play();
+    const auto expected = Pull(a, {1024}, audio::kRate * 2);
+    EXPECT_GT(soundtest::Rms(expected, audio::kRate, audio::kRate * 14 / 5), 0.001);  // 0.5 to 1.4 s
+    EXPECT_EQ(Pull(b, {1024}, audio::kRate * 2), expected);
+}
+
+// The first 20 s of the game's first song through the thread's real CPU clock, on a busy machine too: never
+// stopped, they come out sample for sample as they do when rendering costs nothing.
+TEST_F(FluidSequencerTest, AShippedSongPlaysUnchanged) {
+    std::vector<std::filesystem::path> songs;
+    for (const auto& e : std::filesystem::directory_iterator(std::filesystem::path(GH_DATA_DIR) / "music"))
+        if (e.path().extension() == ".mid") songs.push_back(e.path());
+    ASSERT_FALSE(songs.empty());
+    std::sort(songs.begin(), songs.end());
+    auto render = [&](audio::CpuClock clock) {
+        audio::Mixer m;
+        auto seq = audio::MakeFluidSequencer(m, audio::FindSoundFont(), std::move(clock));
+        EXPECT_TRUE(seq->Open(songs.front().string()));
+        seq->Play();
+        std::vector<float> all, period(2048);
+        for (int i = 0; i < 20 * audio::kRate / 1024 && seq->Mode() == "playing"; ++i) {
+            m.Render(period.data(), 1024);
+            all.insert(all.end(), period.begin(), period.end());
+        }
+        return all;
+    };
+    const auto free = render([] { return 0.0; });
+    EXPECT_GT(free.size(), size_t{2 * audio::kRate * 19});
+    EXPECT_TRUE(render({}) == free);
 }
 
 }  // namespace
