@@ -54,14 +54,15 @@ bool Owns(const std::vector<std::unique_ptr<OBitmap>>& frames, const OBitmap* b)
     return false;
 }
 
-// The image on show is a frame of the clip, of its current animation when that one has any.
+// The image on show is a frame of the clip, of its current animation when that one has any; an animation
+// without frames shows nothing or what was there before.
 bool ShowsOwnPicture(const OClip& c) {
     const OBitmap* b = c.Current();
-    if (!b) return !c.HasPictures();
-    if (c.animations.empty()) return Owns(c.frames, b);
+    if (c.animations.empty()) return b ? Owns(c.frames, b) : c.frames.empty();
     if (c.currentAnim < 0 || c.currentAnim >= static_cast<int>(c.animations.size())) return false;
     const OClip& current = *c.animations[static_cast<size_t>(c.currentAnim)];
-    if (!current.frames.empty()) return Owns(current.frames, b);
+    if (!current.frames.empty()) return b && Owns(current.frames, b);
+    if (!b) return true;
     for (const auto& a : c.animations)
         if (Owns(a->frames, b)) return true;
     return false;
