@@ -253,7 +253,8 @@ constexpr uintmax_t kMaxControlSeedBytes = 128 * 1024;
 
 // The control fuzzer's input (control, ticks between steps, then a clip file): the game's button, caption
 // and frame pictures, each as the control the game makes of it (the others cycle through the controls),
-// and the jumping pictures as every control. Counts how many get past the load.
+// and the jumping pictures as every control, with time for their scripts between the steps. Counts how
+// many get past the load.
 bool ControlClips(const fs::path& data, const fs::path& dir) {
     // Button pictures the game uses as a check box, the name field and the text box's scroll bar.
     const std::map<std::string, int> kinds = {{"but7.clp", 1},  {"but24.clp", 1}, {"but31.clp", 1},
@@ -281,7 +282,7 @@ bool ControlClips(const fs::path& data, const fs::path& dir) {
     const std::vector<uint8_t> jumping = JumpingPictures();
     for (int kind = 0; kind < 4; ++kind)
         seeds.emplace_back("jumping" + std::to_string(kind) + ".clp",
-                           static_cast<char>(kind | kind << 2) + std::string(jumping.begin(), jumping.end()));
+                           static_cast<char>(kind | 7 << 2) + std::string(jumping.begin(), jumping.end()));
     bool ok = true;
     int loaded = 0;
     for (const auto& [name, input] : seeds) {
