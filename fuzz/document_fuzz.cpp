@@ -12,9 +12,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string_view text(reinterpret_cast<const char*>(data), size);
     OConfig doc;
     doc.ParseString(text);
+    // The getters run on a copy, so that what they may leave behind does not reach the writer below; one
+    // copy for every key: a copy per key costs the document's size once per key.
+    OConfig probe = doc;
     for (const auto& [key, raw] : doc.GetValues()) {
         (void)raw;
-        OConfig probe = doc;
         probe.GetInt(key, 0);
         probe.GetDouble(key, 0);
         probe.GetIntArray(key);

@@ -233,6 +233,68 @@ bool BoardClips(const fs::path& data, const fs::path& shapes, const fs::path& di
     return ok && written > 0 && loaded == written;
 }
 
+// Pictures whose scripts jump: between the animations of a control (to the hover picture, to one out of
+// range, to a frame past the end) and within one, running on and stopping; six of them, as a check box has.
+std::vector<uint8_t> JumpingPictures() {
+    ClipWriter w;
+    for (uint32_t i = 0; i < 6; ++i) w.AddSolid(12 + 4 * i, 10 + 2 * i, 0x203040 * (i + 1));
+    using F = clipfile::ClipFrame;
+    w.AddAnimation() = {F{0, 0, 0, -1, kFrameNext, 0, 0}, F{2, 1, 1, -1, kFrameGoto, 0, 2}};
+    w.AddAnimation() = {F{0, 0, 1, -1, kFrameGotoStop, 1, -1}, F{0, 0, 2, -2, kFrameGoto, 7, -1}};
+    w.AddAnimation() = {F{-3, 4, 2, -1, kFrameGoto, 1, -1}, F{0, 0, 3, -1, kFrameGotoStop, 0, 1000}};
+    w.AddAnimation() = {F{0, 0, 3, -1, kFrameGoto, 0, 9}};
+    w.AddAnimation() = {F{0, 0, 4, -1, kFrameGotoStop, 5, 0}, F{0, 0, 5, -1, kFrameNext, 0, 0}};
+    w.AddAnimation() = {F{0, 0, 5, -1, kFrameGotoStop, 0, 3}};
+    return w.Bytes();
+}
+
+// The name field's picture is larger than the other seeds; the few large dialog frames stay out.
+constexpr uintmax_t kMaxControlSeedBytes = 128 * 1024;
+
+// The control fuzzer's input (control, ticks between steps, then a clip file): the game's button, caption
+// and frame pictures, each as the control the game makes of it (the others cycle through the controls),
+// and the jumping pictures as every control, with time for their scripts between the steps. Counts how
+// many get past the load.
+bool ControlClips(const fs::path& data, const fs::path& dir) {
+    // Button pictures the game uses as a check box, the name field and the text box's scroll bar.
+    const std::map<std::string, int> kinds = {{"but7.clp", 1},  {"but24.clp", 1}, {"but31.clp", 1},
+                                              {"but30.clp", 2}, {"but8.clp", 3},  {"but9.clp", 3},
+                                              {"but15.clp", 3}, {"but19.clp", 3}};
+    std::vector<fs::path> files;
+    for (const auto& entry : fs::directory_iterator(data / "clp")) {
+        const std::string name = entry.path().filename().string();
+        if (entry.path().extension() == ".clp" && entry.file_size() <= kMaxControlSeedBytes &&
+            (name.starts_with("but") || name.starts_with("bg") || name.starts_with("jp")))
+            files.push_back(entry.path());
+    }
+    std::sort(files.begin(), files.end());
+    std::vector<std::pair<std::string, std::string>> seeds;
+    int n = 0;
+    for (const fs::path& file : files) {
+        const auto k = kinds.find(file.filename().string());
+        const int kind = k != kinds.end()                              ? k->second
+                         : file.filename().string().starts_with("but") ? 0
+                                                                       : n % 4;
+        seeds.emplace_back(file.stem().string() + ".clp",
+                           static_cast<char>(kind | (n % 3) << 2) + Read(file));
+        ++n;
+    }
+    const std::vector<uint8_t> jumping = JumpingPictures();
+    for (int kind = 0; kind < 4; ++kind)
+        seeds.emplace_back("jumping" + std::to_string(kind) + ".clp",
+                           static_cast<char>(kind | 7 << 2) + std::string(jumping.begin(), jumping.end()));
+    bool ok = true;
+    int loaded = 0;
+    for (const auto& [name, input] : seeds) {
+        const std::vector<uint8_t> clip(input.begin() + 1, input.end());
+        OClip c;
+        loaded += LoadsForTheFuzzers(clip, c);
+        ok &= Write(dir / name, input);
+    }
+    std::fprintf(stderr, "fuzz_seeds: %d of %zu control clip seeds load\n", loaded, seeds.size());
+    return ok && !files.empty() && loaded == static_cast<int>(seeds.size());
+}
+
 std::string Decoded(const fs::path& path, const DesKey& key) {
     std::string text;
     if (!LoadEncryptedFile(path, text, key))
@@ -310,6 +372,65 @@ bool StateBoards(const std::string& config, const std::string& scores, const fs:
     return ok && restored == written;
 }
 
+// A WAV image of the given format chunk body (its tag first) around the samples.
+std::vector<uint8_t> WavWithFormat(const std::vector<uint8_t>& format, const std::vector<uint8_t>& samples) {
+    std::vector<uint8_t> out;
+    const auto put = [&](std::string_view text) { out.insert(out.end(), text.begin(), text.end()); };
+    const auto u32 = [&](size_t v) {
+        for (int i = 0; i < 4; ++i) out.push_back(static_cast<uint8_t>(v >> (8 * i)));
+    };
+    put("RIFF");
+    u32(4 + 8 + format.size() + 8 + samples.size());
+    put("WAVEfmt ");
+    u32(format.size());
+    out.insert(out.end(), format.begin(), format.end());
+    put("data");
+    u32(samples.size());
+    out.insert(out.end(), samples.begin(), samples.end());
+    return out;
+}
+
+// Formats the reader tells apart by their tag: float and extensible PCM, float and cut short. Checked to be
+// taken or refused for that reason.
+bool WavFormats(const std::vector<uint8_t>& samples, const fs::path& dir) {
+    // Mono, 22050 Hz, 16 bits: tag, channels, rate, bytes per second, block align, bits.
+    const std::vector<uint8_t> pcm = {1, 0, 1, 0, 0x22, 0x56, 0, 0, 0x44, 0xAC, 0, 0, 2, 0, 16, 0};
+    const auto tagged = [&](uint16_t tag, std::vector<uint8_t> tail) {
+        std::vector<uint8_t> f = pcm;
+        f[0] = static_cast<uint8_t>(tag), f[1] = static_cast<uint8_t>(tag >> 8);
+        f.insert(f.end(), tail.begin(), tail.end());
+        return f;
+    };
+    // Extra size 22, valid bits 16, front-centre speaker, then the sub-format's GUID (PCM 1, float 3).
+    const auto extensible = [&](uint8_t subFormat) {
+        return tagged(0xFFFE, {22, 0, 16,   0, 4,    0, 0, 0,    subFormat, 0,    0,    0,
+                               0,  0, 0x10, 0, 0x80, 0, 0, 0xaa, 0,         0x38, 0x9b, 0x71});
+    };
+    const struct {
+        const char* name;
+        std::vector<uint8_t> format;
+        const char* refusal;  // null: taken
+    } cases[] = {
+        {"float.wav", tagged(3, {0, 0}), "not PCM"},
+        {"extensible-pcm.wav", extensible(1), nullptr},
+        {"extensible-float.wav", extensible(3), "not PCM"},
+        {"extensible-short.wav", tagged(0xFFFE, {}), "extensible format chunk too short"},
+    };
+    bool ok = true;
+    int as = 0;
+    for (const auto& c : cases) {
+        const std::vector<uint8_t> image = WavWithFormat(c.format, samples);
+        audio::WavInfo info;
+        std::string why;
+        const bool taken = audio::ParseWav(image.data(), image.size(), info, &why);
+        as += c.refusal ? !taken && why == c.refusal : taken;
+        ok &= Write(dir / c.name, image);
+    }
+    std::fprintf(stderr, "fuzz_seeds: %d of %zu WAV format seeds are taken or refused as meant\n", as,
+                 std::size(cases));
+    return ok && as == static_cast<int>(std::size(cases));
+}
+
 // The game's effects at rates other than the output's, so that the resampler runs, in both depths and
 // channel counts: the first samples of one effect, taken as each format.
 bool WavRates(const fs::path& data, const fs::path& dir) {
@@ -332,7 +453,7 @@ bool WavRates(const fs::path& data, const fs::path& dir) {
         ok &= Write(dir / ("rate" + std::to_string(n++) + ".wav"), image);
     }
     std::fprintf(stderr, "fuzz_seeds: %d of %d WAV seeds at other rates parse\n", parsed, n);
-    return ok && parsed == n;
+    return ok && parsed == n && WavFormats(head, dir);
 }
 
 // The help dialog's input (flags, then the file or its text): the game's help enciphered and as the file
@@ -412,9 +533,9 @@ int main(int argc, char** argv) {
         return 2;
     }
     const fs::path data = argv[1], out = argv[2];
-    for (const char* name :
-         {"clip_file", "jpeg", "document", "cipher", "markup", "scores", "wav", "state", "board_config",
-          "midi_length", "midi_play", "saved_board", "help_view", "state_board", "board_clip"}) {
+    for (const char* name : {"clip_file", "jpeg", "document", "cipher", "markup", "scores", "wav", "state",
+                             "board_config", "midi_length", "midi_play", "saved_board", "help_view",
+                             "state_board", "board_clip", "control_clip"}) {
         fs::remove_all(out / name);
         fs::create_directories(out / name);
     }
@@ -423,6 +544,7 @@ int main(int argc, char** argv) {
     ok &= ClipShapes(out / "board_clip" / "shapes") &&
           BoardClips(data, out / "board_clip" / "shapes", out / "board_clip");
     fs::remove_all(out / "board_clip" / "shapes");
+    ok &= ControlClips(data, out / "control_clip");
 
     const std::string config = Decoded(data / "vrel.cfg", kConfigDocumentKey);
     const std::string help = Decoded(data / "help.dat", kHelpTextKey);

@@ -29,12 +29,20 @@ bool ShowsInvalidFile(const AScrollText& text) {
            lines[0]->words[1]->text == "file";
 }
 
+// Started before the first input: the start takes seconds, which would count against that input's time.
+fuzzprogram::Program* gProgram = nullptr;
+
 }  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    static fuzzprogram::Program program("help_view_fuzz");
+    gProgram = &program;
+    return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size < 1) return 0;
-    static fuzzprogram::Program program("help_view_fuzz");
-    const fuzzprogram::Program::Inside inside(program);
+    const fuzzprogram::Program::Inside inside(*gProgram);
     auto* help = dynamic_cast<AHelpTextWnd*>(gHelpWnd);
     if (!help || !help->view) std::abort();
     const std::string_view body(reinterpret_cast<const char*>(data + 1), size - 1);

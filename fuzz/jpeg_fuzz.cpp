@@ -6,10 +6,12 @@
 
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <system_error>
+#include <vector>
 
 #include "engine/graphics/bitmap.h"
 #include "engine/graphics/dib_section.h"
@@ -27,6 +29,28 @@ struct TempFile {
     }
 };
 
+// Every row of the bitmap holds the colour. Rows, not pixels: a pixel at a time costs more than the decode.
+bool FilledWith(const OBitmap& b, uint32_t rgb) {
+    if (!b.HasPixels()) return false;
+    const size_t n = static_cast<size_t>(b.Width()) * 3;
+    std::vector<uint8_t> row(n);
+    for (size_t i = 0; i < n; i += 3)
+        row[i] = static_cast<uint8_t>(rgb), row[i + 1] = static_cast<uint8_t>(rgb >> 8),
+        row[i + 2] = static_cast<uint8_t>(rgb >> 16);
+    for (int y = 0; y < b.Height(); ++y)
+        if (std::memcmp(b.Row(y), row.data(), n) != 0) return false;
+    return true;
+}
+
+bool SamePixels(const OBitmap& a, const OBitmap& b) {
+    if (a.Width() != b.Width() || a.Height() != b.Height() || a.HasPixels() != b.HasPixels()) return false;
+    if (!a.HasPixels()) return true;
+    const size_t n = static_cast<size_t>(a.Width()) * 3;
+    for (int y = 0; y < a.Height(); ++y)
+        if (std::memcmp(a.Row(y), b.Row(y), n) != 0) return false;
+    return true;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -38,15 +62,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     target.fillColor = 0xA5C3E1;
     target.Fill();
     const bool fromMemory = LoadJpegMemory(target, data, size);
-    for (int y = 0; y < 64; ++y)
-        for (int x = 0; x < 32; ++x)
-            if (neighbour.PixelAt(x, y) != 0x5A5A5A) std::abort();
+    if (neighbour.Width() != 32 || neighbour.Height() != 64 || !FilledWith(neighbour, 0x5A5A5A)) std::abort();
     // A refusal, however late in the stream, leaves the target as it was.
     if (!fromMemory) {
         if (target.Width() != 32 || target.Height() != 64 || target.Data()->section != section) std::abort();
-        for (int y = 0; y < 64; ++y)
-            for (int x = 0; x < 32; ++x)
-                if (target.PixelAt(x, y) != 0xA5C3E1) std::abort();
+        if (!FilledWith(target, 0xA5C3E1)) std::abort();
     }
 
     static TempFile file;
@@ -54,11 +74,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         .write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
     OBitmap fromFile;
     if (LoadJpegFile(fromFile, file.path.string()) != fromMemory) std::abort();
-    if (fromMemory) {
-        if (target.Width() != fromFile.Width() || target.Height() != fromFile.Height()) std::abort();
-        for (int y = 0; y < target.Height(); ++y)
-            for (int x = 0; x < target.Width(); ++x)
-                if (target.PixelAt(x, y) != fromFile.PixelAt(x, y)) std::abort();
-    }
+    if (fromMemory && !SamePixels(target, fromFile)) std::abort();
     return 0;
 }

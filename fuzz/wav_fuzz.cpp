@@ -27,5 +27,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     platform::PlaySoundImage(data, size, true);
     headless::PullAudio(64);
+    // The back end records every call; kept, the record grows with each input, which then frees less than
+    // it allocates and is run again under the leak check.
+    headless::ClearSoundCalls();
     return 0;
 }
