@@ -52,15 +52,14 @@ bool TScoresTable::AddRecord(std::string_view line) {
 bool TScoresTable::LoadFromText(std::string_view text) {
     int n = 0;
     std::string field, saved[3];
-    for (size_t i = 0; i < text.size(); ++i) {
-        const char c = text[i];
-        if (c == '\n' || i + 1 == text.size()) {
-            if (n == 3) {
-                if (c != '\n') field += c;
-                Add(ReadScore(field), saved[0], saved[1], saved[2]);
-            }
-            n = 0;
-            field.clear();
+    const auto endLine = [&] {
+        if (n == 3) Add(ReadScore(field), saved[0], saved[1], saved[2]);
+        n = 0;
+        field.clear();
+    };
+    for (const char c : text) {
+        if (c == '\n') {
+            endLine();
         } else if (c == '\t') {
             ++n;
             if (n <= 3) saved[n - 1] = field;
@@ -69,6 +68,8 @@ bool TScoresTable::LoadFromText(std::string_view text) {
             field += c;
         }
     }
+    // The end of the text ends a last line exactly as its LF would.
+    if (!text.empty() && text.back() != '\n') endLine();
     return true;
 }
 

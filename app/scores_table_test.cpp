@@ -52,12 +52,21 @@ TEST(ScoresTable, TextFormLoadsAndWrites) {
          "a\tN\t0\t99999999999\nb\tN\t0\t-99999999999",
          {{2147483647, "a", "N", "0"}, {-2147483648, "b", "N", "0"}},
          "a\tN\t0\t2147483647\nb\tN\t0\t-2147483648\n"},
-        {"a last TAB is part of the score text", "a\tN\t0\t9\t", {{9, "a", "N", "0"}}, "a\tN\t0\t9\n"},
+        // The end of the text reads like a final LF: the same line gives the same record either way.
+        {"a last TAB is a fourth one, as before an LF", "a\tN\t0\t9\t", {}, ""},
+        {"a third TAB at the very end leaves an empty score",
+         "a\tN\t0\t",
+         {{0, "a", "N", "0"}},
+         "a\tN\t0\t0\n"},
+        {"a third TAB before the LF leaves an empty score",
+         "a\tN\t0\t\n",
+         {{0, "a", "N", "0"}},
+         "a\tN\t0\t0\n"},
         {"a TAB before the LF is a fourth one",
          "a\tN\t0\t9\t\nb\tN\t0\t1",
          {{1, "b", "N", "0"}},
          "b\tN\t0\t1\n"},
-        {"a last CR joins the score", "a\tN\t0\t9\r", {{9, "a", "N", "0"}}, "a\tN\t0\t9\n"},
+        {"a last CR is ignored, as before an LF", "a\tN\t0\t9\r", {{9, "a", "N", "0"}}, "a\tN\t0\t9\n"},
         // Names can only hold what the name field lets through.
         {"name filtered on load", "d\tA\x01n\x7fn\xe9\t0\t3\n", {{3, "d", "Ann", "0"}}, "d\tAnn\t0\t3\n"},
     };

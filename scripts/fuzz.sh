@@ -35,7 +35,9 @@ mkdir -p "$build/fuzz-logs"
 # Per input: a hang after 10 s, more than 2 GB of memory; leaks checked after each input that frees less
 # than it allocates. UBSan findings abort like the others.
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0:allocator_may_return_null=0
-export LSAN_OPTIONS=suppressions=$PWD/fuzz/lsan.supp
+# Allocation stacks by the full unwinder: fontconfig keeps no frame pointers, so the fast one stops inside it
+# and could not tell its start-up, which the suppressions pass over, from a pattern of ours left undestroyed.
+export LSAN_OPTIONS=suppressions=$PWD/fuzz/lsan.supp:fast_unwind_on_malloc=0
 export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
 
 run_one() {

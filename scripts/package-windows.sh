@@ -6,6 +6,10 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
 bash scripts/setup-windows.sh
+# The same sources give the same bytes: the dependencies' build dates, the time strip writes into the
+# program's header (the link writes none) and the time zip gives every file all come from here, read in UTC.
+# The last commit's time unless SOURCE_DATE_EPOCH is set.
+export SOURCE_DATE_EPOCH=${SOURCE_DATE_EPOCH:-$(git log -1 --format=%ct 2>/dev/null || echo 315532800)}
 bash scripts/windows-deps.sh i686-w64-mingw32 --no-tests
 cmake -S . -B build-win32 -G Ninja -DCMAKE_TOOLCHAIN_FILE=cmake/toolchain-i686-w64-mingw32.cmake \
   -DCMAKE_BUILD_TYPE=Release -DGH_BUILD_TESTS=OFF >/dev/null
@@ -16,9 +20,6 @@ cmake --build --preset default -j "${GH_JOBS:-2}" --target gh_game_data >/dev/nu
 outputs=build/tools/assetgen/outputs.txt
 [ -s "$outputs" ] || { echo "no list of generated data files ($outputs)"; exit 1; }
 stage=build-win32/package/Glimmerhold
-# The same sources give the same bytes: strip writes this time into the program's header (the link writes
-# none), and zip gives it to every file. The last commit's time unless SOURCE_DATE_EPOCH is set.
-export SOURCE_DATE_EPOCH=${SOURCE_DATE_EPOCH:-$(git log -1 --format=%ct 2>/dev/null || echo 315532800)}
 rm -rf build-win32/package
 mkdir -p "$stage"
 cp build-win32/app/glimmerhold.exe "$stage/Glimmerhold.exe"

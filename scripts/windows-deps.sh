@@ -12,10 +12,15 @@ cache="$root/build-win-deps"
 prefix="$cache/$triple"
 toolchain="$root/cmake/toolchain-$triple.cmake"
 jobs=${GH_JOBS:-2}
-if [ ! -f "$prefix/lib/pkgconfig/libjpeg.pc" ]; then
+# The library's version string carries a build date, by default the day it is configured in local time: the
+# sources' day in UTC instead (SOURCE_DATE_EPOCH, else the last commit's time), so that the same sources give
+# the same bytes on any day and in any time zone. A library built for another day is built again.
+epoch=${SOURCE_DATE_EPOCH:-$(git -C "$root" log -1 --format=%ct 2>/dev/null || echo 315532800)}
+jpeg_build=$(date -u -d "@$epoch" +%Y%m%d)
+if [ ! -f "$prefix/lib/pkgconfig/libjpeg.pc" ] || [ "$(cat "$prefix/jpeg-build" 2>/dev/null)" != "$jpeg_build" ]; then
   cmake -S "$cache/src/libjpeg-turbo" -B "$cache/work/jpeg-$triple" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
     -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$prefix" -DENABLE_SHARED=OFF -DWITH_TURBOJPEG=OFF \
-    -DWITH_SIMD=OFF -DWITH_JPEG8=OFF >"$cache/work-jpeg-$triple.log"
+    -DWITH_SIMD=OFF -DWITH_JPEG8=OFF -DBUILD="$jpeg_build" >"$cache/work-jpeg-$triple.log"
   cmake --build "$cache/work/jpeg-$triple" -j "$jobs" --target jpeg-static >>"$cache/work-jpeg-$triple.log"
   # Only the library and its headers: the install rule would want the command-line tools too.
   w="$cache/work/jpeg-$triple"
@@ -24,6 +29,7 @@ if [ ! -f "$prefix/lib/pkgconfig/libjpeg.pc" ]; then
   cp "$w/jconfig.h" "$cache/src/libjpeg-turbo/"{jpeglib.h,jmorecfg.h,jerror.h} "$prefix/include/"
   cp "$w/libjpeg.a" "$prefix/lib/"
   [ -f "$prefix/lib/libjpeg.a" ] || { echo "libjpeg cross build failed, see $cache/work-jpeg-$triple.log"; exit 1; }
+  echo "$jpeg_build" >"$prefix/jpeg-build"
 fi
 if [ $tests = 1 ] && [ ! -f "$prefix/lib/libgtest.a" ]; then
   cmake -S /usr/src/googletest -B "$cache/work/gtest-$triple" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$toolchain" \

@@ -111,14 +111,17 @@ int ATextBox::Page(int at) const {
     return pixelMode ? text->height : text->CountLinesFitting(at);
 }
 
+// The furthest position at the given line: a text shorter than its area has nowhere to scroll, and stays
+// at 0 with the thumb at the top.
+int ATextBox::Last(int at) const {
+    const int m = pixelMode ? text->GetTextHeight() - text->height
+                            : static_cast<int>(text->Lines().size()) - text->CountLinesFitting(at);
+    return std::max(m, 0);
+}
+
 // The divisor that maps a position onto the thumb's travel.
 double ATextBox::Range(int at) const {
-    if (pixelMode) {
-        const int m = text->GetTextHeight() - text->height;
-        return m == 0 ? 1.0 : m;
-    }
-    const int n = static_cast<int>(text->Lines().size());
-    const int m = n - text->CountLinesFitting(at);
+    const int m = Last(at);
     return m == 0 ? 1.0 : m;
 }
 
@@ -128,18 +131,8 @@ void ATextBox::PlaceThumb(int at, double range) {
 }
 
 void ATextBox::ScrollTo(int p) {
-    p = std::max(p, 0);
-    double range = 1.0;
-    if (pixelMode) {
-        const int m = text->GetTextHeight() - text->height;
-        if (p > m) p = m;
-        range = Range(0);
-    } else {
-        const int m = static_cast<int>(text->Lines().size()) - text->CountLinesFitting(0);
-        if (p >= m) p = m;
-        range = Range(0);
-    }
-    PlaceThumb(p, range);
+    p = std::clamp(p, 0, Last(0));
+    PlaceThumb(p, Range(0));
     position = p;
     text->ClearCanvas();
     text->Render(position, pixelMode);

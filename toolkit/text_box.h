@@ -63,8 +63,9 @@ class ATextBox {
 
   private:
     bool Cursor(int& cx, int& cy) const;
-    // Page size and thumb divisor at the given position.
+    // Page size, furthest position and thumb divisor at the given position.
     int Page(int at) const;
+    int Last(int at) const;
     double Range(int at) const;
     void PlaceThumb(int at, double range);
     int PositionFromThumb() const;

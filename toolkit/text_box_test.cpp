@@ -121,12 +121,22 @@ TEST_F(TextBoxTest, PixelModeClamps) {
     EXPECT_EQ(box->thumb->y, bottom);
 }
 
-TEST_F(TextBoxTest, ShortTextEndsNegativeButDrawsFromTheTop) {
-    auto box = Make(Paragraphs(5), true);
-    EXPECT_EQ(box->position, 100 - 300);
-    EXPECT_EQ(box->thumb->y, 16 + box->Travel());
+// A text shorter than its area has nothing to scroll: it stays at 0 with the thumb at the top, whatever
+// scrolls it.
+TEST_F(TextBoxTest, ShortTextStaysAtTheTopWithItsThumb) {
+    auto box = Make(Paragraphs(5), true);  // 100 high in an area of 300
+    const int top = 16;
+    EXPECT_EQ(box->position, 0);
+    EXPECT_EQ(box->thumb->y, top);
     ASSERT_FALSE(fake.calls.empty());
     EXPECT_EQ(fake.calls.back().y, 4 * 20);  // the last of five lines, drawn from line 0 at y 0
+    box->Tick();
+    EXPECT_EQ(box->thumb->y, top);
+    for (const int key : {vk::Next, vk::Prior}) {
+        box->OnKeyDown(key);
+        EXPECT_EQ(box->position, 0);
+        EXPECT_EQ(box->thumb->y, top);
+    }
 }
 
 TEST_F(TextBoxTest, LineModeCanReachOneWhenAllLinesFit) {

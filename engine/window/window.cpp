@@ -245,7 +245,13 @@ void OWindow::BlitBitmap(const OBitmap* bitmap, int x, int y, const ORect* rect)
 
 bool OWindow::EnterFullScreen() {
     if (fullScreen) return true;
-    if (!native_ || !native_->EnterFullScreen()) return false;
+    if (!native_) return false;
+    if (!native_->EnterFullScreen()) {
+        // A display that cannot take the mode may have moved the window on the way: it stays windowed
+        // where the program placed it.
+        ApplyStoredGeometry();
+        return false;
+    }
     fullScreen = true;
     return true;
 }

@@ -4,6 +4,7 @@
 
 #include <cstring>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "engine/graphics/bitmap.h"
@@ -277,6 +278,29 @@ TEST_F(WindowTest, FullScreenIgnoresMovesAndLeavingRestores) {
     headless::SetFullScreenAllowed(false);
     EXPECT_FALSE(w.EnterFullScreen());
     EXPECT_FALSE(w.fullScreen);
+}
+
+// A display that cannot take the mode may leave the window covering it mid-switch: a refused switch puts
+// it back at its place and size, and the window stays movable and can try again.
+TEST_F(WindowTest, RefusedFullScreenPutsTheWindowBack) {
+    Recorder w;
+    MakeWindow(w);
+    w.SetPosition(112, 84, 800, 600);
+    headless::SetFullScreenAllowed(false);
+    headless::SetFullScreenRefusalCoversScreen(true);
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        SCOPED_TRACE(attempt);
+        EXPECT_FALSE(w.EnterFullScreen());
+        EXPECT_FALSE(w.fullScreen);
+        const headless::WindowState& native = headless::Window();
+        EXPECT_EQ(std::make_tuple(native.x, native.y, native.width, native.height),
+                  std::make_tuple(112, 84, 800, 600));
+        EXPECT_EQ(std::make_tuple(w.windowX, w.windowY, w.clientWidth, w.clientHeight),
+                  std::make_tuple(112, 84, 800, 600));
+    }
+    w.SetPosition(50, 60, 800, 600);
+    EXPECT_EQ(headless::Window().x, 50);
+    EXPECT_EQ(headless::Window().y, 60);
 }
 
 TEST_F(WindowTest, ClipboardTextIsCutAndLeftAloneWithoutText) {

@@ -35,6 +35,7 @@ struct State {
     bool hasClip = false;
     std::string clip;
     bool fullAllowed = true;
+    bool refusalCovers = false;
     bool createAllowed = true;
     std::vector<MessageBoxRecord> boxes;
     std::vector<std::string> urls;
@@ -130,6 +131,9 @@ void ClearClipboard() {
 void SetFullScreenAllowed(bool allowed) {
     S().fullAllowed = allowed;
 }
+void SetFullScreenRefusalCoversScreen(bool covers) {
+    S().refusalCovers = covers;
+}
 void SetWindowCreationAllowed(bool allowed) {
     S().createAllowed = allowed;
 }
@@ -206,7 +210,10 @@ class HeadlessWindow final : public platform::Window {
         return true;
     }
     bool EnterFullScreen() override {
-        if (!S().fullAllowed) return false;
+        if (!S().fullAllowed) {
+            if (S().refusalCovers) SetGeometry(0, 0, S().screenW, S().screenH);
+            return false;
+        }
         S().win.fullScreen = true;
         return true;
     }

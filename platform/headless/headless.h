@@ -54,6 +54,9 @@ void SetClipboard(const std::string& text);
 void ClearClipboard();
 // When false, entering full screen is refused.
 void SetFullScreenAllowed(bool allowed);
+// When set, a refused switch leaves the window covering the screen, as a display that cannot take the mode
+// may do mid-switch.
+void SetFullScreenRefusalCoversScreen(bool covers);
 // When false, window creation fails.
 void SetWindowCreationAllowed(bool allowed);
 

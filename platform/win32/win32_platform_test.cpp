@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "platform/audio_mix.h"
@@ -193,6 +194,32 @@ TEST_F(Win32WindowTest, ClipboardTextComesInTheWesternCodePage) {
     std::string got;
     ASSERT_TRUE(win_->GetClipboardText(got));
     EXPECT_EQ(got, text);
+}
+
+// Where the display cannot take 800x600 (the test's 1024x768 server), the failed switch leaves the window
+// where and as it was, and a second try fails the same way.
+TEST_F(Win32WindowTest, AFailedFullScreenSwitchPutsTheWindowBack) {
+    RECT before{};
+    GetWindowRect(hwnd_, &before);
+    const LONG style = GetWindowLongA(hwnd_, GWL_STYLE), exStyle = GetWindowLongA(hwnd_, GWL_EXSTYLE);
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        SCOPED_TRACE(attempt);
+        if (win_->EnterFullScreen()) {
+            win_->LeaveFullScreen();
+            GTEST_SKIP() << "this display takes 800x600";
+        }
+        Drain();
+        RECT after{};
+        GetWindowRect(hwnd_, &after);
+        EXPECT_EQ(std::make_tuple(after.left, after.top, after.right, after.bottom),
+                  std::make_tuple(before.left, before.top, before.right, before.bottom));
+        EXPECT_EQ(GetWindowLongA(hwnd_, GWL_STYLE), style);
+        EXPECT_EQ(GetWindowLongA(hwnd_, GWL_EXSTYLE) & WS_EX_TOPMOST, exStyle & WS_EX_TOPMOST);
+        int w = 0, h = 0;
+        win_->GetClientSize(w, h);
+        EXPECT_EQ(w, 320);
+        EXPECT_EQ(h, 200);
+    }
 }
 
 TEST(Win32Text, DrawsInsideTheTargetOnly) {

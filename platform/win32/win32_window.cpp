@@ -218,47 +218,22 @@ class Win32Window final : public Window {
         return ok;
     }
 
+    // The exclusive level alone already makes the window cover the display, and giving it back does not
+    // bring the window back: a switch that fails puts back the place, size and styles it found.
     bool EnterFullScreen() override {
         if (ddraw_) return true;
         if (!hwnd_) return false;
-        SetWindowRgn(hwnd_, CreateRectRgn(0, 0, width_, height_), TRUE);
-        IDirectDraw* first = nullptr;
-        if (FAILED(DirectDrawCreate(nullptr, &first, nullptr)) || !first) return false;
-        void* four = nullptr;
-        const HRESULT hr = first->QueryInterface(IID_IDirectDraw4, &four);
-        first->Release();
-        if (FAILED(hr) || !four) return false;
-        ddraw_ = static_cast<IDirectDraw4*>(four);
-        if (FAILED(ddraw_->SetCooperativeLevel(hwnd_, DDSCL_EXCLUSIVE | DDSCL_FULLSCREEN))) {
-            LeaveFullScreenMode();
-            return false;
-        }
-        bool mode = false;
-        for (DWORD bpp : {32u, 24u, 16u})
-            if (SUCCEEDED(ddraw_->SetDisplayMode(kScreenWidth, kScreenHeight, bpp, 0, 0))) {
-                mode = true;
-                break;
-            }
-        DDSURFACEDESC2 desc{};
-        desc.dwSize = sizeof desc;
-        desc.dwFlags = DDSD_CAPS | DDSD_BACKBUFFERCOUNT;
-        desc.ddsCaps.dwCaps = DDSCAPS_PRIMARYSURFACE | DDSCAPS_FLIP | DDSCAPS_COMPLEX;
-        desc.dwBackBufferCount = 1;
-        if (!mode || FAILED(ddraw_->CreateSurface(&desc, &primary_, nullptr)) || !primary_) {
-            LeaveFullScreen();
-            return false;
-        }
-        DDSCAPS2 caps{};
-        caps.dwCaps = DDSCAPS_BACKBUFFER;
-        if (FAILED(primary_->GetAttachedSurface(&caps, &back_)) || !back_) {
-            LeaveFullScreen();
-            return false;
-        }
-        Clear(primary_);
-        Clear(back_);
-        // All drawing stays on GDI into the window; the exclusive mode only shows it at 800x600.
+        RECT before{};
+        GetWindowRect(hwnd_, &before);
+        const LONG style = GetWindowLongA(hwnd_, GWL_STYLE), exStyle = GetWindowLongA(hwnd_, GWL_EXSTYLE);
+        if (SwitchMode()) return true;
+        LeaveFullScreenMode();
+        SetWindowLongA(hwnd_, GWL_STYLE, style);
+        SetWindowLongA(hwnd_, GWL_EXSTYLE, exStyle);
+        SetWindowPos(hwnd_, HWND_NOTOPMOST, before.left, before.top, before.right - before.left,
+                     before.bottom - before.top, SWP_NOACTIVATE | SWP_FRAMECHANGED);
         InvalidateRect(hwnd_, nullptr, FALSE);
-        return true;
+        return false;
     }
 
     void LeaveFullScreen() override {
@@ -357,6 +332,39 @@ class Win32Window final : public Window {
     HWND Handle() const { return hwnd_; }
 
   private:
+    // The region, the exclusive level, the 800x600 mode and the flip chain; false at the first refusal.
+    bool SwitchMode() {
+        SetWindowRgn(hwnd_, CreateRectRgn(0, 0, width_, height_), TRUE);
+        IDirectDraw* first = nullptr;
+        if (FAILED(DirectDrawCreate(nullptr, &first, nullptr)) || !first) return false;
+        void* four = nullptr;
+        const HRESULT hr = first->QueryInterface(IID_IDirectDraw4, &four);
+        first->Release();
+        if (FAILED(hr) || !four) return false;
+        ddraw_ = static_cast<IDirectDraw4*>(four);
+        if (FAILED(ddraw_->SetCooperativeLevel(hwnd_, DDSCL_EXCLUSIVE | DDSCL_FULLSCREEN))) return false;
+        bool mode = false;
+        for (DWORD bpp : {32u, 24u, 16u})
+            if (SUCCEEDED(ddraw_->SetDisplayMode(kScreenWidth, kScreenHeight, bpp, 0, 0))) {
+                mode = true;
+                break;
+            }
+        DDSURFACEDESC2 desc{};
+        desc.dwSize = sizeof desc;
+        desc.dwFlags = DDSD_CAPS | DDSD_BACKBUFFERCOUNT;
+        desc.ddsCaps.dwCaps = DDSCAPS_PRIMARYSURFACE | DDSCAPS_FLIP | DDSCAPS_COMPLEX;
+        desc.dwBackBufferCount = 1;
+        if (!mode || FAILED(ddraw_->CreateSurface(&desc, &primary_, nullptr)) || !primary_) return false;
+        DDSCAPS2 caps{};
+        caps.dwCaps = DDSCAPS_BACKBUFFER;
+        if (FAILED(primary_->GetAttachedSurface(&caps, &back_)) || !back_) return false;
+        Clear(primary_);
+        Clear(back_);
+        // All drawing stays on GDI into the window; the exclusive mode only shows it at 800x600.
+        InvalidateRect(hwnd_, nullptr, FALSE);
+        return true;
+    }
+
     // The client area's pixels, top-down, kept so that a repaint needs nothing from the engine.
     bool MakeStore() {
         void* bits = nullptr;

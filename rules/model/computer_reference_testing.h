@@ -170,10 +170,18 @@ inline Position ConstructedGrowingPosition(const HexGeometry& g, int colours, ui
     const int oppColour = (ownColour + 1 + random.Draw(colours - 1)) % colours;
     const int limit = std::max(1, p.thresholds.t2 - 1);
     std::vector<int> teeth;
-    for (int r = random.Draw(kGap); r < h; r += kGap) teeth.push_back(r);
+    // A board of fewer rows than the spacing still gets its one tooth.
+    for (int r = random.Draw(std::clamp(h, 1, kGap)); r < h; r += kGap) teeth.push_back(r);
     int cells = 0;
     const int first = std::min(mid, teeth.front()), last = std::max(mid, teeth.back());
-    for (int r = first; r <= last && cells < limit; ++r, ++cells) colour[r * w] = ownColour;
+    // The spine grows outward from the start cell's row, so that a limit shorter than it (a small board)
+    // still leaves the start cell the mover's.
+    for (int d = 0; d <= last - first && cells < limit; ++d)
+        for (const int r : {mid - d, mid + d})
+            if (r >= first && r <= last && colour[r * w] == kNoCell && cells < limit) {
+                colour[r * w] = ownColour;
+                ++cells;
+            }
     const int each = (limit - cells) / static_cast<int>(teeth.size());
     for (int r : teeth)
         for (int x = 1; x <= std::min(rowLength(r) - 3, each) && cells < limit; ++x, ++cells)

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <initializer_list>
+#include <string>
 #include <type_traits>
 
 #include "rules/model/board_config_testing.h"
@@ -162,14 +164,15 @@ TEST(Computer, MatchesThePlainTranscriptionOverSelfPlay) {
     EXPECT_GT(joined, 1500);
 }
 
-// The benchmark's constructed worst cases, territories one cell under the depth-4 limit among one-cell
-// regions: a thin tree, and a comb whose frontier grows with each move of the look-ahead.
-TEST(Computer, MatchesThePlainTranscriptionOnConstructedHardPositions) {
+// Both builders of the benchmark's constructed positions on square boards of the given sides, each position
+// with its search and its plain transcription's choice and a trace of builder, side and seed.
+template <typename Check>
+void ForEachConstructed(std::initializer_list<int> sides, Check check) {
     using Build = testing::Position (*)(const HexGeometry&, int, uint32_t);
     const Build builds[] = {testing::ConstructedHardPosition, testing::ConstructedGrowingPosition};
     ComputerPlayer computer;
     for (size_t b = 0; b < std::size(builds); ++b) {
-        for (int side : {11, 19, 41}) {
+        for (int side : sides) {
             const BoardConfig config = SmallConfig(side, side);
             const HexGeometry g(config.width, config.height, config.left, config.top, config.gridWidth,
                                 config.gridHeight, config.cellWidth, config.cellHeight);
@@ -177,12 +180,36 @@ TEST(Computer, MatchesThePlainTranscriptionOnConstructedHardPositions) {
                 const testing::Position p = builds[b](g, 6, seed);
                 const ComputerChoice want = testing::ReferenceChoose(g, p.cells, 6, p.player, p.thresholds);
                 const ComputerChoice got = computer.Choose(g, p.cells, 6, p.player, p.thresholds);
-                EXPECT_EQ(got.phase.depth, 4) << b << " " << side << " " << seed;
-                EXPECT_EQ(got.colour, want.colour) << b << " " << side << " " << seed;
-                EXPECT_EQ(got.values, want.values) << b << " " << side << " " << seed;
+                check(g, p, got, want,
+                      std::to_string(b) + " " + std::to_string(side) + " " + std::to_string(seed));
             }
         }
     }
+}
+
+// The benchmark's constructed worst cases, territories one cell under the depth-4 limit among one-cell
+// regions: a thin tree, and a comb whose frontier grows with each move of the look-ahead.
+TEST(Computer, MatchesThePlainTranscriptionOnConstructedHardPositions) {
+    ForEachConstructed({11, 19, 41},
+                       [](const HexGeometry&, const testing::Position&, const ComputerChoice& got,
+                          const ComputerChoice& want, const std::string& trace) {
+                           EXPECT_EQ(got.phase.depth, 4) << trace;
+                           EXPECT_EQ(got.colour, want.colour) << trace;
+                           EXPECT_EQ(got.values, want.values) << trace;
+                       });
+}
+
+// Boards of fewer rows than the comb's tooth spacing, and too small for the whole comb: the start cells
+// keep the two sides' colours and the search still agrees with the plain transcription.
+TEST(Computer, ConstructedPositionsOnBoardsOfFewRows) {
+    ForEachConstructed(
+        {3, 5, 7}, [](const HexGeometry& g, const testing::Position& p, const ComputerChoice& got,
+                      const ComputerChoice& want, const std::string& trace) {
+            const int own = p.cells[g.ZoneCell(p.player)], opp = p.cells[g.ZoneCell(1 - p.player)];
+            EXPECT_TRUE(own >= 0 && opp >= 0 && own != opp) << trace;
+            EXPECT_EQ(got.colour, want.colour) << trace;
+            EXPECT_EQ(got.values, want.values) << trace;
+        });
 }
 
 std::vector<int> Field5(const std::vector<std::vector<int>>& rows) {
