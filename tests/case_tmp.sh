@@ -11,9 +11,10 @@ dir=$(mktemp -d "${TMPDIR:-/tmp}/case.XXXXXX")
 chmod 1777 "$dir"
 exec {lock}<"$dir"
 flock "$lock"
+# In a session of its own, so that an interrupt for the test's process group (Ctrl+C) does not reach it.
 (
   exec {lock}<&-
-  flock "$dir" rm -rf -- "$dir" </dev/null >/dev/null 2>&1 &
+  setsid flock "$dir" rm -rf -- "$dir" </dev/null >/dev/null 2>&1 &
 )
 rc=0
 TMPDIR=$dir "$@" || rc=$?
