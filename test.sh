@@ -5,5 +5,6 @@ cd "$(dirname "$0")"
 scripts/setup.sh
 cmake --preset default >/dev/null
 cmake --build --preset default
-# The tests clean up after themselves: nothing of theirs may be left in the temp folder.
-scripts/no-temp-left.sh ctest --test-dir build --output-on-failure -j2 -LE long "$@"
+# The tests clean up after themselves: nothing of theirs may be left in the temp folder. A case that reaches
+# its limit among the others runs again alone with a larger one before it fails.
+scripts/no-temp-left.sh scripts/run-tests.sh build -j2 -LE long "$@"

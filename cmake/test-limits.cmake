@@ -1,23 +1,27 @@
 # The limits of the test cases that need more than the default (GH_TEST_TIMEOUT): read by ctest after each
-# folder's lists of discovered cases (a test added by add_test sets its own TIMEOUT where it is added). A
-# name that no longer exists is passed over.
+# folder's lists of discovered cases (a test added by add_test sets its own TIMEOUT where it is added). Every
+# name here must be a test's: the test_limits test fails naming any that is not.
 #
 # Seconds, the plain build's first, then the slow column's (the sanitizers, Wine): about three times the
 # time each case took on two cores kept busy by two other loops, at -j2, beside the other work of the
-# machine, so that a slow 2-core CI machine does not reach them, while a case that loops fails in minutes.
+# machine, so that a case that loops fails in minutes. A case that reaches its limit on a machine busier
+# than that runs again alone with every limit four times larger (scripts/run-tests.sh) before it fails.
 set(slow @GH_TEST_SLOW@)
-function(gh_test_limit plain slow_build)
-  if(slow)
-    set(plain ${slow_build})
-  endif()
-  # Never below the default.
-  if(plain LESS @GH_TEST_TIMEOUT@)
-    set(plain @GH_TEST_TIMEOUT@)
-  endif()
-  foreach(test IN LISTS ARGN)
-    set_tests_properties(${test} PROPERTIES TIMEOUT ${plain})
-  endforeach()
-endfunction()
+# Defined once; the check of the names defines its own, which collects them.
+if(NOT COMMAND gh_test_limit)
+  function(gh_test_limit plain slow_build)
+    if(slow)
+      set(plain ${slow_build})
+    endif()
+    # Never below the default.
+    if(plain LESS @GH_TEST_TIMEOUT@)
+      set(plain @GH_TEST_TIMEOUT@)
+    endif()
+    foreach(test IN LISTS ARGN)
+      set_tests_properties(${test} PROPERTIES TIMEOUT ${plain})
+    endforeach()
+  endfunction()
+endif()
 
 gh_test_limit(60 2400 Computer.MatchesThePlainTranscriptionOverSelfPlay)
 gh_test_limit(120 1500 StateFaults.KilledWhileSavingTheDocumentAlwaysLoadsAsTheOldOrTheNew)
@@ -39,8 +43,8 @@ gh_test_limit(15 90
               DialogFlow.HelpScrollsToItsLastLineAndBack
               DialogFlow.NamesWithMarkupShowLiterallyAndOpenNoFile
               DialogFlow.SubmitSendsTheBestRecordAsDigitsThatDecodeBack
-              [=[Faults/GameUnderFaults.SavesFailTheGameGoesOnTheLastDocumentComesBack/FullDisk  # GetParam() = "FullDisk"]=]
-              [=[Faults/GameUnderFaults.SavesFailTheGameGoesOnTheLastDocumentComesBack/ReadOnlyFolder  # GetParam() = "ReadOnlyFolder"]=]
+              Faults/GameUnderFaults.SavesFailTheGameGoesOnTheLastDocumentComesBack/FullDisk
+              Faults/GameUnderFaults.SavesFailTheGameGoesOnTheLastDocumentComesBack/ReadOnlyFolder
               GameFlow.AGamePlayedToItsEndAgainstTheComputer
               GameFlow.AKeyEndsTheDemonstrationAndThePlayersBoardComesBack
               GameFlow.AnUnusableSectionIsToldOnceAndLeavesNoDeadBoard

@@ -8,6 +8,11 @@ tmp=$(mktemp -d)
 chmod 1777 "$tmp"
 rc=0
 TMPDIR=$tmp "$@" || rc=$?
+# A test killed at its limit has its folder removed just after (tests/case_tmp.sh): a moment for the last.
+for _ in $(seq 20); do
+  [ -n "$(find "$tmp" -mindepth 1 -maxdepth 1 -print -quit)" ] || break
+  sleep 0.1
+done
 left=$(find "$tmp" -mindepth 1 -maxdepth 1 -printf '%f\n' | sort)
 if [ -n "$left" ]; then
   echo "left in the temp folder ($tmp) by: $*"

@@ -25,7 +25,7 @@ for job in "${jobs[@]}"; do
     asan)
       cmake --preset asan >/dev/null
       cmake --build --preset asan -j3
-      ctest --test-dir build-asan --output-on-failure -j3 -LE long
+      scripts/run-tests.sh build-asan -j3 -LE long
       ;;
     tsan)
       # The threads: the music worker and its commands (engine_sound_test), the mixer and the fluidsynth

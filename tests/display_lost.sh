@@ -33,17 +33,10 @@ source "$(dirname "$(readlink -f "$0")")/smoke_lib.sh"
 SMOKE_NAME="display lost"
 cd "$run"
 
-# A server of its own on a display number it picks itself, written to fd 3 once it takes connections.
+# A server of its own; the log is kept across both servers, so that a failure shows what each said.
 start_server() {
-  # The log is kept across both servers, so that a failure shows what each said.
-  Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>display 2>>xvfb.log &
-  xpid=$!
-  _display_known() { grep -q '^[0-9]' display; }
-  smoke_until 30 _display_known || smoke_fail "no X server after 30 s"
-  display=":$(head -n 1 display)"
-  export DISPLAY=$display
-  _server_answers() { xdotool getdisplaygeometry >/dev/null 2>&1; }
-  smoke_until 10 _server_answers || smoke_fail "the X server on $display does not answer"
+  smoke_xserver xvfb.log 1024x768x24
+  display=$DISPLAY
 }
 
 # Starts the game and waits for its game screen.

@@ -15,8 +15,8 @@ rm "$run/clp/bg0.clp"
 mkfifo "$run/clp/bg0.clp"
 cd "$run"
 rc=0
-GLIMMERHOLD_NO_DIALOGS=1 SDL_AUDIODRIVER=dummy xvfb-run -a timeout -s KILL 30 "$game" >out.log 2>&1 </dev/null ||
-  rc=$?
+GLIMMERHOLD_NO_DIALOGS=1 SDL_AUDIODRIVER=dummy "$(dirname "$(readlink -f "$0")")/xserver_run.sh" 1024x768x24 -- \
+  timeout -s KILL 30 "$game" >out.log 2>&1 </dev/null || rc=$?
 if [ "$rc" -ne 255 ] || ! grep -q "^Error: file clp/bg0.clp not found!$" out.log; then
   echo "exit $rc (137: still running after 30 s)"
   cat out.log

@@ -35,6 +35,26 @@ _smoke_alive() {
   kill -0 "$pid" 2>/dev/null || smoke_fail "the game ended while the test waited for $1"
 }
 
+# Starts an X server of its own (Xvfb) on a display number it picks itself and waits until it takes
+# connections: it writes the number down a pipe then. The wait has no bound of its own (the test's limit is
+# it); a server that ends first fails the test with its output. Sets xpid, exports DISPLAY; the server's
+# output is appended to LOG. Usage: smoke_xserver LOG SCREEN [SERVER_ARG...]   (SCREEN: 1024x768x24)
+# shellcheck disable=SC2034 # xpid is for the caller
+smoke_xserver() {
+  local log=$1 screen=$2 ready number=''
+  shift 2
+  exec {ready}< <(exec Xvfb -displayfd 3 -screen 0 "$screen" -nolisten tcp "$@" 3>&1 >/dev/null 2>>"$log")
+  xpid=$!
+  read -r -u "$ready" number || true
+  exec {ready}<&-
+  if [[ $number != [0-9]* ]]; then
+    echo "${SMOKE_NAME:+$SMOKE_NAME: }the X server ended before it took connections:"
+    cat "$log"
+    exit 1
+  fi
+  export DISPLAY=":$number"
+}
+
 # Sets X, Y, WIDTH and HEIGHT from the window wid.
 smoke_geometry() {
   eval "$(xdotool getwindowgeometry --shell "$wid")"

@@ -29,15 +29,7 @@ source "$(dirname "$(readlink -f "$0")")/smoke_lib.sh"
 export SMOKE_NAME="focus${wm:+ with $wm}"
 cd "$run"
 
-# A server of its own on a display number it picks itself, written to fd 3 once it takes connections.
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>display 2>xvfb.log &
-xpid=$!
-_display_known() { grep -q '^[0-9]' display; }
-smoke_until 10 _display_known || smoke_fail "no X server after 10 s"
-DISPLAY=":$(head -n 1 display)"
-export DISPLAY
-_server_answers() { xdotool getdisplaygeometry >/dev/null 2>&1; }
-smoke_until 10 _server_answers || smoke_fail "the X server on $DISPLAY does not answer"
+smoke_xserver xvfb.log 1024x768x24
 if [ -n "$wm" ]; then
   "$wm" >wm.log 2>&1 &
   wmpid=$!

@@ -20,8 +20,11 @@ for f in clp wav music vrel.cfg help.dat; do ln -s "$data/$f" "$run/$f"; done
 export GAME="$game" OUT="$out" WM="$wm" SDL_AUDIODRIVER=dummy SW=1280 SH=1024
 : >"$out/game.log"
 cd "$run"
-xvfb-run -a -s "-screen 0 ${SW}x${SH}x24" bash -euo pipefail -c '
-  if [ -n "$WM" ]; then "$WM" > "$OUT/wm.log" 2>&1 & sleep 1; fi
+"$(dirname "$(readlink -f "$0")")/xserver_run.sh" "${SW}x${SH}x24" -- bash -euo pipefail -c '
+  if [ -n "$WM" ]; then
+    "$WM" > "$OUT/wm.log" 2>&1 &
+    until xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id"; do sleep 0.1; done
+  fi
   fail() { echo "$1"; kill $pid 2>/dev/null || true; exit 1; }
   geometry() { eval "$(xdotool getwindowgeometry --shell "$wid")"; }
   # Waits until the window is at X,Y of size W x H (any place when X is "-"), up to 20 s.

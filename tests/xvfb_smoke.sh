@@ -24,9 +24,10 @@ EOF_START
 export GAME="$game" OUT="$out" SDL_AUDIODRIVER=dummy START="$run/start_game.sh" SMOKE_NAME="xvfb smoke"
 export SMOKE_LIB
 SMOKE_LIB="$(dirname "$(readlink -f "$0")")/smoke_lib.sh"
+xrun="$(dirname "$(readlink -f "$0")")/xserver_run.sh"
 : >"$out/game.log"
 cd "$run"
-xvfb-run -a -s "-screen 0 1024x768x24" bash -euo pipefail -c '
+"$xrun" 1024x768x24 -- bash -euo pipefail -c '
   source "$START"
   smoke_play_colour "$OUT" 1.5
   xdotool windowfocus "$wid" 2>/dev/null || true
@@ -39,7 +40,7 @@ xvfb-run -a -s "-screen 0 1024x768x24" bash -euo pipefail -c '
 echo "vrel.dat written"
 
 for sig in HUP TERM; do
-  SIG=$sig xvfb-run -a -s "-screen 0 1024x768x24" bash -euo pipefail -c '
+  SIG=$sig "$xrun" 1024x768x24 -- bash -euo pipefail -c '
     source "$START"
     cp vrel.dat vrel.dat.before
     kill -s "$SIG" $pid

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <ostream>
 #include <random>
 #include <string>
 #include <vector>
@@ -17,6 +18,11 @@ struct ParseCase {
     int result;
     Map values;
 };
+
+// gtest prints a case by its name, not as the struct's bytes.
+void PrintTo(const ParseCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class ParseTable : public testing::TestWithParam<ParseCase> {};
 

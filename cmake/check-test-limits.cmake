@@ -1,0 +1,35 @@
+# Fails naming each test that cmake/test-limits.cmake gives a limit to and that does not exist: a renamed or
+# removed case would otherwise lose its limit without a word.
+#   cmake -D CTEST=... -D LIST_DIR=... -D LIMITS=... -P check-test-limits.cmake
+# LIST_DIR holds a CTestTestfile.cmake that reads the build's tests: a listing there writes its logs there,
+# not into the build's, which the running ctest writes.
+cmake_minimum_required(VERSION 3.25)
+execute_process(COMMAND ${CTEST} --test-dir ${LIST_DIR} -N OUTPUT_VARIABLE listing RESULT_VARIABLE rc)
+if(NOT rc EQUAL 0)
+  message(FATAL_ERROR "ctest could not list the tests:\n${listing}")
+endif()
+string(REGEX MATCHALL "Test +#[0-9]+: [^\n]*" lines "${listing}")
+set(known "")
+foreach(line IN LISTS lines)
+  string(REGEX REPLACE "^Test +#[0-9]+: " "" name "${line}")
+  list(APPEND known "${name}")
+endforeach()
+list(LENGTH known count)
+if(count EQUAL 0)
+  message(FATAL_ERROR "ctest listed no tests:\n${listing}")
+endif()
+
+set(unknown "")
+function(gh_test_limit plain slow_build)
+  foreach(test IN LISTS ARGN)
+    if(NOT test IN_LIST known)
+      string(APPEND unknown "\n  ${test}")
+    endif()
+  endforeach()
+  set(unknown "${unknown}" PARENT_SCOPE)
+endfunction()
+include(${LIMITS})
+if(unknown)
+  message(FATAL_ERROR "cmake/test-limits.cmake gives a limit to tests that do not exist:${unknown}")
+endif()
+message(STATUS "${count} tests; every name in cmake/test-limits.cmake is one of them")
