@@ -71,7 +71,7 @@ class RedrawTest : public screentest::WindowFixture {
         AddSolidFrames(*c, frames, w, h, rgb);
         c->x = px;
         c->y = py;
-        return screen->AddClip(std::move(c));
+        return screen->Add(std::move(c));
     }
     // A focused edit field of 90 x 24 at (40, 100): frame, text and cursor layers.
     OClipEdit* AddEdit(double z) {
@@ -361,7 +361,9 @@ TEST_F(RedrawTest, DirtyRedrawEqualsFullRedrawUnderRandomChanges) {
         c->x = uni(-30, 210) + frac();
         c->y = uni(-30, 160) + frac();
         c->z = uni(0, 5);
-        live.push_back(screen->AddClip(std::move(c)));
+        // The screen's alone, so that lifetimes end some; the list is checked against the screen's below.
+        screen->AddClip(std::move(c));
+        live.push_back(screen->Clips().back().get());
     };
     for (int i = 0; i < 25; ++i) addClip();
     edit = AddEdit(0);
