@@ -165,26 +165,28 @@ class HeldBoardClipsTest : public screentest::WindowFixture {
         ASSERT_TRUE(ended.empty()) << "the screen ended the " << ended.front() << " under its holder";
         board->Tick();
     }
-    void Steps(const Fixture& fx, int n) {
+    // False once the screen ended a held clip: the board must not be touched again.
+    bool Steps(const Fixture& fx, int n) {
         for (int i = 0; i < n && ended.empty(); ++i) Step(fx);
+        return ended.empty();
     }
 
     // Player 0 waits, hovers each free colour's button long enough for every previewed picture to run
     // through its frames, leaves, and plays a free colour; player 1 is the computer.
     void PlayGame(const Fixture& fx) {
-        for (int t = 0; t < 20000 && !board->IsGameOver() && ended.empty(); ++t) {
-            Step(fx);
+        for (int t = 0; t < 20000 && !board->IsGameOver(); ++t) {
+            if (!Steps(fx, 1)) return;
             if (board->currentPlayer() != 0 || board->phase() != rules::GamePhase::AwaitingMove) continue;
-            Steps(fx, 10);
+            if (!Steps(fx, 10)) return;
             const auto& buttons = board->colorButtons();
             for (size_t b = 0; b < 6; ++b) {
                 if (!buttons[b]->visible) continue;
                 const int x = static_cast<int>(buttons[b]->x) + 7, y = static_cast<int>(buttons[b]->y) + 7;
                 board->PreviewButton(screen->OnMouseMove(x, y));
-                Steps(fx, 5 * kFrames);
+                if (!Steps(fx, 5 * kFrames)) return;
             }
             board->PreviewButton(screen->OnMouseMove(400, 5));
-            Steps(fx, 2);
+            if (!Steps(fx, 2)) return;
             for (size_t b = 0; b < buttons.size(); ++b)
                 if (board->IsColorFree(static_cast<int>(b % 6)) && board->OnColorButton(buttons[b])) break;
         }
