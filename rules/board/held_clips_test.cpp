@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/clip/clip_testing.h"
 #include "engine/clip/clip_writer.h"
 #include "engine/random/random_source.h"
 #include "engine/screen/screen_testing.h"
@@ -26,20 +27,13 @@ constexpr int kFrames = 4;
 constexpr int kTick = 30;
 
 // A picture set whose every animation has kFrames frames, the expire action on one of them (or on none).
+using Fixture = cliptest::EndingCase;
+
 // A swapped-in cell clip runs its own script only at rest on frame 0: its flip selects a frame on every
 // tick, and a preview runs only cells that join the mover's territory, which never flipped before.
-struct Fixture {
-    const char* name;
-    int expireFrame;  // -1: no expire action
-    bool lifetime;    // every held clip is given a lifetime
-    bool reachesSwappedIn;
-};
-const Fixture kFixtures[] = {
-    {"expire on frame 0", 0, false, true},
-    {"expire on frame 1", 1, false, false},
-    {"expire on the last frame", kFrames - 1, false, false},
-    {"lifetime set", -1, true, true},
-};
+bool ReachesSwappedIn(const Fixture& fx) {
+    return fx.lifetime || fx.expireFrame == 0;
+}
 
 // One animation per entry of `looks`, each kFrames solid frames of w x h in that look's colour.
 clipfile::ClipWriter Picture(int w, int h, const std::vector<uint32_t>& looks, int expireFrame) {
@@ -86,20 +80,6 @@ class WatchedScreen : public OEngine {
     }
     std::function<void(OClip*)> onRemoved;
 };
-
-// Whether the clip runs its expire action in a tick of `ms`: the script step is due and the frame it shows
-// carries the action.
-bool ExpireDue(const OClip& c, int ms) {
-    const OClip* stepper = &c;
-    if (c.frames.empty()) {
-        if (c.currentAnim < 0 || c.currentAnim >= static_cast<int>(c.animations.size())) return false;
-        stepper = c.animations[static_cast<size_t>(c.currentAnim)].get();
-    }
-    const auto& frames = stepper->frames;
-    if (stepper->currentFrame < 0 || stepper->currentFrame >= static_cast<int>(frames.size())) return false;
-    return stepper->accumulator + ms >= stepper->frameDelay &&
-           frames[static_cast<size_t>(stepper->currentFrame)]->frameAction == kFrameExpire;
-}
 
 class HeldBoardClipsTest : public screentest::WindowFixture {
   protected:
@@ -157,7 +137,7 @@ class HeldBoardClipsTest : public screentest::WindowFixture {
             if (fx.lifetime) {
                 if (c->lifetime < 0) c->lifetime = 2 * kTick;
                 reached[holder] = true;
-            } else if (ExpireDue(*c, kTick)) {
+            } else if (cliptest::ExpireDue(*c, kTick)) {
                 reached[holder] = true;
             }
         });
@@ -207,7 +187,7 @@ class HeldBoardClipsTest : public screentest::WindowFixture {
 TEST_F(HeldBoardClipsTest, NoScriptFrameOrLifetimeEndsAClipTheBoardHolds) {
     const char* holders[] = {"cell first clip", "cell swapped-in clip", "turn marker", "colour button",
                              "score counter digit"};
-    for (const Fixture& fx : kFixtures) {
+    for (const Fixture& fx : cliptest::EndingCases(kFrames)) {
         SCOPED_TRACE(fx.name);
         board.reset();
         WriteSet(folder.path(), fx.expireFrame);
@@ -232,7 +212,7 @@ TEST_F(HeldBoardClipsTest, NoScriptFrameOrLifetimeEndsAClipTheBoardHolds) {
         if (!ended.empty()) continue;
         // Else the fixture would not test that holder at all.
         for (const char* h : holders) {
-            if (fx.reachesSwappedIn || std::string(h) != "cell swapped-in clip") {
+            if (ReachesSwappedIn(fx) || std::string(h) != "cell swapped-in clip") {
                 EXPECT_TRUE(reached[h]) << "no " << h << " reached its end";
             }
         }
