@@ -50,7 +50,7 @@ struct Scene {
             c->x = 20 + (i % 25) * 30;
             c->y = 20 + (i / 25) * 40;
             c->stopped = true;
-            cellClips.push_back(screen.AddClip(std::move(c)));
+            cellClips.push_back(screen.Add(std::move(c)));
         }
         screen.Show(&current);
     }

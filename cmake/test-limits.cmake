@@ -50,6 +50,7 @@ gh_test_limit(15 90
               GameFlow.AnUnusableSectionIsToldOnceAndLeavesNoDeadBoard
               GameFlow.AStartWithoutTheConfigurationWritesNothing
               GameFlow.FirstStartWritesTheDefaults
+              HeldBoardClipsTest.NoScriptFrameOrLifetimeEndsAClipTheBoardHolds
               StateFaults.TempFilesOfKilledSavesAreClearedAtTheNextStart
               StateFaults.TwoCopiesSavingAtOnceNeverPublishAHalfFile)
 gh_test_limit(15 60

@@ -55,12 +55,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     shown->CloneFrom(&clip);
     shown->x = 20, shown->y = 10;
     // The screen's alone: a script that ends its life deletes it there.
-    OClip* onScreen = screen.AddClip(std::move(shown));
+    screen.AddClip(std::move(shown));
     for (int i = 0; i < 6; ++i) {
         screen.redrawMode = i % 2 ? OEngine::kRedrawDirty : OEngine::kRedrawAll;
         screen.Tick(100);
     }
-    if (onScreen) screen.RemoveAllClips();
+    screen.RemoveAllClips();
     DrawEveryFrame(clip, target);
     clip.SetFrame(0, 0);
     for (int i = 0; i < 4; ++i) clip.Tick(100);

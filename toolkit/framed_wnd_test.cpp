@@ -179,8 +179,7 @@ TEST_F(FramedWndTest, EnterAndEscNeverReachAFocusedEditField) {
     Dialog d(&window, 300, 200);
     auto edit = std::make_unique<OClipEdit>();
     cliptest::AddAnimations(*edit, {1, 1, 1}, 60, 12);
-    OClipEdit* e = edit.get();
-    d.AddControl(std::move(edit));
+    OClipEdit* e = d.Add(std::move(edit));
     d.Init();
     e->SetFocus(true);
     e->text = "ab";

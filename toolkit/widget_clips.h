@@ -1,6 +1,7 @@
 #pragma once
-// Widgets that are not clips put their clips into the owner screen's lists. A clip the owner refuses (it has
-// no pictures) stays with the widget instead, so that the widget's pointers are always valid.
+// Widgets that are not clips put their clips into the owner screen's lists, held, since the widget keeps
+// their pointers. A clip the owner refuses (it has no pictures), or every clip when there is no owner, stays
+// with the widget instead, so that the widget's pointers are always valid.
 #include <memory>
 #include <vector>
 
@@ -8,11 +9,13 @@
 
 template <class T>
 T* HandToOwner(OEngine* owner, std::unique_ptr<T> clip, std::vector<std::unique_ptr<OClip>>& kept) {
-    T* p = clip.get();
-    if (owner && clip->HasPictures())
-        owner->Add<T>(std::move(clip));
-    else
-        kept.push_back(std::move(clip));
+    std::unique_ptr<T> refused;
+    if (!owner)
+        refused = std::move(clip);
+    else if (T* p = owner->Add(std::move(clip), &refused))
+        return p;
+    T* p = refused.get();
+    kept.push_back(std::move(refused));
     return p;
 }
 

@@ -263,7 +263,7 @@ TEST_F(DialogFlow, EveryClipOfEveryScreenIsHeld) {
         if (!s) continue;
         ++screens;
         for (const auto& c : s->Clips())
-            EXPECT_TRUE(c->held) << "screen " << screens << " at " << c->x << "," << c->y;
+            EXPECT_TRUE(c->Held()) << "screen " << screens << " at " << c->x << "," << c->y;
     }
     EXPECT_GE(screens, 10);
 }

@@ -124,7 +124,8 @@ int OClip::FrameSignature() const {
 }
 
 void OClip::Tick(int t) {
-    if (lifetime > 0) lifetime = std::max(lifetime - t, 0);
+    // A held clip's holder ends it, not a countdown.
+    if (lifetime > 0 && !held_) lifetime = std::max(lifetime - t, 0);
     if (frames.empty()) {
         if (!animations.empty() && currentAnim >= 0 && currentAnim < static_cast<int>(animations.size()))
             animations[currentAnim]->Tick(t);
@@ -151,7 +152,7 @@ void OClip::Tick(int t) {
         case kFrameExpire: {
             // The script comes from a file: it may end only a clip that no one else points at.
             OClip& dying = parent ? *parent : *this;
-            if (dying.held) break;
+            if (dying.held_) break;
             dying.lifetime = 0;
             dying.OnExpire();
             break;

@@ -15,6 +15,12 @@ struct TRedrawRecord {
 };
 
 // A sprite: frames (bitmaps carrying their script entries) or child animations, never both.
+//
+// Its life is its owner's. On a screen (OEngine) that is the screen, and how the clip was added decides who
+// may end it: one added with OEngine::AddClip/AddControl is the screen's alone, and its lifetime or an expire
+// action in its scripts ends it at the screen's tick; one added with OEngine::Add is held for the caller
+// that got its pointer, and only a removal from the screen (or the screen's end) ends it. Off a screen, the
+// lifetime and the expire action only set the field; nothing deletes the clip for them.
 class OClip {
   public:
     OClip();
@@ -47,6 +53,9 @@ class OClip {
     OBitmap* Current() const { return layers.empty() ? nullptr : layers[0]; }
     // Animation index * 1000 + frame for a clip with animations, else the frame index.
     int FrameSignature() const;
+    // On a screen that holds it for a caller (OEngine::Add): its lifetime does not count down, and its
+    // pictures' expire action does nothing.
+    bool Held() const { return held_; }
     // Picture n of a control: animation n at its first frame.
     void ShowPicture(int n) { SetFrame(0, n); }
 
@@ -56,9 +65,6 @@ class OClip {
     int currentAnim = 0, animCount = 0;
     bool visible = true;
     bool stopped = false;
-    // Something besides the screen keeps a pointer to this clip (OEngine::Add marks it), so its pictures'
-    // scripts may not end its life. Not content: reset, clear and loads leave it, and copies do not take it.
-    bool held = false;
     std::vector<std::unique_ptr<OBitmap>> frames;
     std::vector<std::unique_ptr<OClip>> animations;
     OClip* parent = nullptr;
@@ -71,4 +77,9 @@ class OClip {
   protected:
     // Empties without resetting; only for Clear and the destructor.
     void ClearAll();
+
+  private:
+    friend class OEngine;  // the only one that sets it, as it adds and removes the clip
+    // Not content: reset, clear and loads leave it, and copies do not take it.
+    bool held_ = false;
 };

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <initializer_list>
 #include <memory>
+#include <vector>
 
 #include "engine/clip/clip.h"
 #include "engine/clip/clip_writer.h"
@@ -50,6 +51,34 @@ inline clipfile::ClipWriter ExpiringClip(uint32_t rgb = 0x808080, int frames = 1
         anim.push_back(frame);
     }
     return w;
+}
+
+// The ways a screen's tick ends a clip that it alone owns, for tests of holders whose clips must survive
+// them: the expire action on frame 0, on frame 1 or on the last frame of every animation, or a lifetime.
+struct EndingCase {
+    const char* name;
+    int expireFrame;  // -1: no expire action
+    bool lifetime;    // the clips are given a lifetime
+};
+inline std::vector<EndingCase> EndingCases(int frames) {
+    return {{"expire on frame 0", 0, false},
+            {"expire on frame 1", 1, false},
+            {"expire on the last frame", frames - 1, false},
+            {"lifetime set", -1, true}};
+}
+
+// Whether the clip runs its expire action in a tick of `ms`: its script step is due and the frame it shows
+// (of its current animation) carries the action.
+inline bool ExpireDue(const OClip& c, int ms) {
+    const OClip* stepper = &c;
+    if (c.frames.empty()) {
+        if (c.currentAnim < 0 || c.currentAnim >= static_cast<int>(c.animations.size())) return false;
+        stepper = c.animations[static_cast<size_t>(c.currentAnim)].get();
+    }
+    const auto& frames = stepper->frames;
+    if (stepper->currentFrame < 0 || stepper->currentFrame >= static_cast<int>(frames.size())) return false;
+    return stepper->accumulator + ms >= stepper->frameDelay &&
+           frames[static_cast<size_t>(stepper->currentFrame)]->frameAction == kFrameExpire;
 }
 
 }  // namespace cliptest

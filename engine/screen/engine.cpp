@@ -82,6 +82,7 @@ std::vector<std::unique_ptr<OClip>> OEngine::RemoveAllClips(bool destroy) {
     std::vector<std::unique_ptr<OClip>> out;
     if (!destroy) out = std::move(clips_);
     clips_.clear();
+    for (auto& c : out) c->held_ = false;
     return out;
 }
 
@@ -93,7 +94,10 @@ std::unique_ptr<OClip> OEngine::RemoveClip(OClip* clip, bool destroy) {
     clips_.erase(it);
     // A control must never outlive its place in the control list.
     std::erase_if(controls_, [clip](OClipControl* c) { return static_cast<OClip*>(c) == clip; });
-    if (destroy) owned.reset();
+    if (destroy)
+        owned.reset();
+    else
+        owned->held_ = false;
     return owned;
 }
 
@@ -101,21 +105,22 @@ std::unique_ptr<OClip> OEngine::RemoveControl(OClipControl* control, bool destro
     return RemoveClip(control, destroy);
 }
 
-OClip* OEngine::AddClip(std::unique_ptr<OClip> clip) {
-    if (!clip || !clip->HasPictures()) return nullptr;
-    clip->drawn.visible = false;
-    clips_.push_back(std::move(clip));
-    return clips_.back().get();
+void OEngine::AddClip(std::unique_ptr<OClip> clip) {
+    if (Admits(clip.get())) Insert(std::move(clip), nullptr, false);
 }
 
-OClipControl* OEngine::AddControl(std::unique_ptr<OClipControl> control) {
-    if (!control || !control->HasPictures()) return nullptr;
-    // Also for a control that was on a screen before: it is painted when it comes back.
-    control->drawn.visible = false;
+void OEngine::AddControl(std::unique_ptr<OClipControl> control) {
+    if (!Admits(control.get())) return;
     OClipControl* p = control.get();
-    clips_.push_back(std::move(control));
-    controls_.push_back(p);
-    return p;
+    Insert(std::move(control), p, false);
+}
+
+void OEngine::Insert(std::unique_ptr<OClip> clip, OClipControl* control, bool held) {
+    // Also for a clip that was on a screen before: it is painted when it comes back.
+    clip->drawn.visible = false;
+    clip->held_ = held;
+    clips_.push_back(std::move(clip));
+    if (control) controls_.push_back(control);
 }
 
 void OEngine::SetRect(int px, int py, int w, int h) {
@@ -305,7 +310,8 @@ void OEngine::Tick(int elapsedMs) {
     for (size_t i = 0; i < clips_.size();) {
         OClip* c = clips_[i].get();
         c->Tick(elapsedMs);
-        if (c->lifetime != 0) {
+        // A held clip's life is its holder's, whatever its lifetime says.
+        if (c->lifetime != 0 || c->held_) {
             ++i;
             continue;
         }

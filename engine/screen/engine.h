@@ -22,26 +22,35 @@ class OEngine {
     OEngine& operator=(const OEngine&) = delete;
     virtual ~OEngine();
 
-    // Empties both lists; with destroy the clips are deleted, else they are handed back.
+    // Empties both lists; with destroy the clips are deleted, else they are handed back, no longer held.
     virtual std::vector<std::unique_ptr<OClip>> RemoveAllClips(bool destroy = true);
     // Takes the clip out of the clip list, and out of the control list when it is a control. Without
-    // destroy the clip is handed back. Nothing for a clip that is not on this screen.
+    // destroy the clip is handed back, no longer held. Nothing for a clip that is not on this screen.
     virtual std::unique_ptr<OClip> RemoveClip(OClip* clip, bool destroy = true);
     virtual std::unique_ptr<OClip> RemoveControl(OClipControl* control, bool destroy = true);
-    // Takes ownership. A clip without frames or animations is refused and deleted: the result is null.
-    // The screen alone owns what these add: an expire action in its pictures' scripts deletes it at a tick.
-    virtual OClip* AddClip(std::unique_ptr<OClip> clip);
-    virtual OClipControl* AddControl(std::unique_ptr<OClipControl> control);
-    // The same for a clip whose pointer the caller keeps: it is held, so no script deletes it under the
-    // caller; it stays until the caller removes it (or the screen goes).
+    // Who ends a clip's life on a screen:
+    // - AddClip and AddControl give the clip to the screen alone and hand back nothing. The screen deletes it
+    //   when its lifetime runs out at a tick (a countdown or an expire action in its pictures' scripts), on
+    //   RemoveClip/RemoveControl/RemoveAllClips with destroy, and with the screen itself.
+    // - Add holds the clip for the caller and hands back its pointer: no lifetime and no expire action ends
+    //   it. It lives until a caller removes it (RemoveClip/RemoveControl, or RemoveAllClips) or the screen
+    //   goes, so a holder must not keep the pointer past either.
+    // A clip without frames or animations is refused: AddClip and AddControl delete it; Add returns null and
+    // hands the clip back through `refused` when one is given, else deletes it.
+    virtual void AddClip(std::unique_ptr<OClip> clip);
+    virtual void AddControl(std::unique_ptr<OClipControl> control);
     template <class T>
-    T* Add(std::unique_ptr<T> clip) {
-        if (clip) clip->held = true;
+    T* Add(std::unique_ptr<T> clip, std::unique_ptr<T>* refused = nullptr) {
+        static_assert(std::is_base_of_v<OClip, T>);
+        if (!Admits(clip.get())) {
+            if (refused) *refused = std::move(clip);
+            return nullptr;
+        }
         T* p = clip.get();
-        if constexpr (std::is_base_of_v<OClipControl, T>)
-            return AddControl(std::move(clip)) ? p : nullptr;
-        else
-            return AddClip(std::move(clip)) ? p : nullptr;
+        OClipControl* control = nullptr;
+        if constexpr (std::is_base_of_v<OClipControl, T>) control = p;
+        Insert(std::move(clip), control, true);
+        return p;
     }
 
     virtual void Tick(int elapsedMs);
@@ -92,6 +101,9 @@ class OEngine {
     bool skipNextRedraw = false;
 
   private:
+    static bool Admits(const OClip* clip) { return clip && clip->HasPictures(); }
+    // Appends an admitted clip (and the control, when given, to the control list).
+    void Insert(std::unique_ptr<OClip> clip, OClipControl* control, bool held);
     void Rehover();
     // Takes this screen out of the stack it is in (wherever it stands) without telling anyone.
     void Unlink();

@@ -302,15 +302,19 @@ TEST_F(ScreenTest, PressTargetAcrossAScreenShownBetweenPressAndRelease) {
 
 TEST_F(ScreenTest, ListsOwnTheirClips) {
     Screen s(&window);
-    EXPECT_EQ(s.AddClip(std::make_unique<OClip>()), nullptr);  // no pictures: refused and deleted
-    EXPECT_EQ(s.AddControl(std::make_unique<OClipButton>()), nullptr);
-    EXPECT_EQ(s.AddClip(nullptr), nullptr);
+    EXPECT_EQ(s.Add(std::make_unique<OClip>()), nullptr);  // no pictures: refused and deleted
+    EXPECT_EQ(s.Add(std::make_unique<OClipButton>()), nullptr);
+    EXPECT_EQ(s.Add(std::unique_ptr<OClip>()), nullptr);
+    s.AddClip(std::make_unique<OClip>());
+    s.AddControl(std::make_unique<OClipButton>());
+    s.AddClip(nullptr);
     EXPECT_TRUE(s.Clips().empty());
+    EXPECT_TRUE(s.Controls().empty());
 
     FakeControl* c = AddFake(s, "c", 0, 0);
     auto plain = std::make_unique<OClip>();
     plain->AddFrame(Solid(4, 4, 1));
-    OClip* p = s.AddClip(std::move(plain));
+    OClip* p = s.Add(std::move(plain));
     ASSERT_NE(p, nullptr);
     // Removing a control with the plain call takes it out of both lists.
     s.RemoveClip(c, true);
@@ -318,9 +322,11 @@ TEST_F(ScreenTest, ListsOwnTheirClips) {
     EXPECT_EQ(s.Clips().size(), 1u);
     EXPECT_EQ(s.OnLButtonDown(5, 5), nullptr);
 
-    // An expiring control goes the same way.
-    FakeControl* d = AddFake(s, "d", 0, 0);
+    // An expiring control (the screen's alone) goes the same way.
+    auto d = std::make_unique<FakeControl>(&log, "d");
     d->lifetime = 10;
+    s.AddControl(std::move(d));
+    ASSERT_EQ(s.Controls().size(), 1u);
     s.Tick(30);
     EXPECT_TRUE(s.Controls().empty());
     EXPECT_EQ(s.OnLButtonDown(5, 5), nullptr);

@@ -71,7 +71,7 @@ class RedrawTest : public screentest::WindowFixture {
         AddSolidFrames(*c, frames, w, h, rgb);
         c->x = px;
         c->y = py;
-        return screen->AddClip(std::move(c));
+        return screen->Add(std::move(c));
     }
     // A focused edit field of 90 x 24 at (40, 100): frame, text and cursor layers.
     OClipEdit* AddEdit(double z) {
@@ -203,22 +203,27 @@ TEST_F(RedrawTest, ExpiryRunsTheCallbacksAndRepaints) {
     EXPECT_EQ(headless::WindowPixels().At(35, 25), 0x203040u);
 }
 
-// A script's expire action ends a clip that the screen alone owns (added with AddClip) as before, and never
-// one that a holder keeps a pointer to (added with Add): that one stays on the screen, drawn, whatever its
-// pictures' scripts say, also from an animation or on a control.
+// A script's expire action or a lifetime ends a clip that the screen alone owns (added with AddClip) as
+// before, and never one that a holder keeps a pointer to (added with Add): that one stays on the screen,
+// drawn, its lifetime as set, whatever its pictures' scripts say, also from an animation or on a control.
 TEST_F(RedrawTest, ExpireEndsOnlyClipsTheScreenAloneOwns) {
     struct Case {
         const char* name;
         bool held;
         bool animations;
         bool control;
+        int lifetime;  // -1: the expire action on every animation's first frame instead
     };
     const Case cases[] = {
-        {"the screen's alone, frames", false, false, false},
-        {"the screen's alone, an animation", false, true, false},
-        {"held, frames", true, false, false},
-        {"held, an animation", true, true, false},
-        {"held control", true, true, true},
+        {"the screen's alone, frames", false, false, false, -1},
+        {"the screen's alone, an animation", false, true, false, -1},
+        {"the screen's alone, a lifetime", false, false, false, 50},
+        {"held, frames", true, false, false, -1},
+        {"held, an animation", true, true, false, -1},
+        {"held control", true, true, true, -1},
+        {"held, a lifetime", true, false, false, 50},
+        {"held control, a lifetime", true, true, true, 50},
+        {"held, a lifetime already run out", true, false, false, 0},
     };
     for (const Case& tc : cases) {
         SCOPED_TRACE(tc.name);
@@ -228,15 +233,17 @@ TEST_F(RedrawTest, ExpireEndsOnlyClipsTheScreenAloneOwns) {
             cliptest::AddAnimations(*c, {2, 2, 2}, 30, 30);
         else
             AddSolidFrames(*c, 2, 30, 30, 0xFFFFFF);
-        for (int a = 0; a < 3; ++a) c->SetFrameScript(kFrameExpire, 0, 0, 0, a);
+        if (tc.lifetime < 0)
+            for (int a = 0; a < 3; ++a) c->SetFrameScript(kFrameExpire, 0, 0, 0, a);
+        c->lifetime = tc.lifetime;
         c->SetFrame(0, 0);
         c->x = 10;
         c->y = 10;
         OClip* p = c.get();
         if (tc.held && tc.control)
-            screen->Add(std::unique_ptr<OClipButton>(static_cast<OClipButton*>(c.release())));
+            EXPECT_EQ(screen->Add(std::unique_ptr<OClipButton>(static_cast<OClipButton*>(c.release()))), p);
         else if (tc.held)
-            screen->Add(std::move(c));
+            EXPECT_EQ(screen->Add(std::move(c)), p);
         else
             screen->AddClip(std::move(c));
         screen->Show(&current);
@@ -245,11 +252,48 @@ TEST_F(RedrawTest, ExpireEndsOnlyClipsTheScreenAloneOwns) {
         EXPECT_EQ(Diff(), "");
         if (!tc.held) continue;
         EXPECT_EQ(screen->Clips()[0].get(), p);
-        EXPECT_EQ(p->lifetime, -1);
+        EXPECT_TRUE(p->Held());
+        EXPECT_EQ(p->lifetime, tc.lifetime);
         EXPECT_EQ(headless::WindowPixels().At(45, 35), p->Current()->PixelAt(5, 5));
         EXPECT_EQ(screen->Controls().size(), tc.control ? 1u : 0u);
         screen.reset();
     }
+}
+
+// A clip taken back from the screen is its caller's outright: given to the screen alone again, its script
+// ends it; held again, it stays.
+TEST_F(RedrawTest, AClipTakenBackIsHeldOnlyIfAddedHeldAgain) {
+    MakeScreen();
+    auto c = std::make_unique<OClip>();
+    AddSolidFrames(*c, 2, 30, 30, 0xFFFFFF);
+    c->SetFrameScript(kFrameExpire, 0, 0, 0, 0);
+    OClip* p = screen->Add(std::move(c));
+    for (int t = 0; t < 10; ++t) screen->Tick(30);
+    std::unique_ptr<OClip> back = screen->RemoveClip(p, false);
+    ASSERT_EQ(back.get(), p);
+    EXPECT_FALSE(back->Held());
+    EXPECT_EQ(screen->Add(std::move(back)), p);
+    for (int t = 0; t < 10; ++t) screen->Tick(30);
+    ASSERT_EQ(screen->Clips().size(), 1u);
+    auto all = screen->RemoveAllClips(false);
+    ASSERT_EQ(all.size(), 1u);
+    EXPECT_FALSE(all[0]->Held());
+    screen->AddClip(std::move(all[0]));
+    for (int t = 0; t < 10; ++t) screen->Tick(30);
+    EXPECT_TRUE(screen->Clips().empty());
+}
+
+// A refused clip comes back through Add when asked for, so that a caller can keep it without restating the
+// screen's rule.
+TEST_F(RedrawTest, ARefusedClipComesBackThroughAdd) {
+    MakeScreen();
+    auto empty = std::make_unique<OClipButton>();
+    OClipButton* p = empty.get();
+    std::unique_ptr<OClipButton> refused;
+    EXPECT_EQ(screen->Add(std::move(empty), &refused), nullptr);
+    EXPECT_EQ(refused.get(), p);
+    EXPECT_TRUE(screen->Clips().empty());
+    EXPECT_TRUE(screen->Controls().empty());
 }
 
 TEST_F(RedrawTest, SkipFlagPaintsNothingOnce) {
@@ -361,7 +405,9 @@ TEST_F(RedrawTest, DirtyRedrawEqualsFullRedrawUnderRandomChanges) {
         c->x = uni(-30, 210) + frac();
         c->y = uni(-30, 160) + frac();
         c->z = uni(0, 5);
-        live.push_back(screen->AddClip(std::move(c)));
+        // The screen's alone, so that lifetimes end some; the list is checked against the screen's below.
+        screen->AddClip(std::move(c));
+        live.push_back(screen->Clips().back().get());
     };
     for (int i = 0; i < 25; ++i) addClip();
     edit = AddEdit(0);
