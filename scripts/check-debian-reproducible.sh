@@ -19,6 +19,8 @@ build_in() {
 build_in "$tmp/a" 022
 build_in "$tmp/second/clone/b" 077
 sums=$(cd "$tmp" && sha256sum a/build-deb/glimmerhold_*.deb second/clone/b/build-deb/glimmerhold_*.deb)
+echo "the first build's checks:"
+sed 's/^/  /' "$tmp/a.log"
 echo "$sums"
 if [ "$(awk '{print $1}' <<<"$sums" | sort -u | wc -l)" != 1 ]; then
   echo "the two builds differ"

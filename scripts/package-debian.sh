@@ -12,6 +12,8 @@ cd "$root"
 scripts/setup.sh
 export SOURCE_DATE_EPOCH=${SOURCE_DATE_EPOCH:-$(git log -1 --format=%ct 2>/dev/null || echo 315532800)}
 build="build-deb"
+# Every hardening Debian knows (also immediate binding), and the clone's folder mapped away.
+export DEB_BUILD_MAINT_OPTIONS=hardening=+all
 map="-ffile-prefix-map=$root=."
 cflags="$(dpkg-buildflags --get CPPFLAGS) $(dpkg-buildflags --get CFLAGS) $map"
 cxxflags="$(dpkg-buildflags --get CPPFLAGS) $(dpkg-buildflags --get CXXFLAGS) $map"
@@ -42,13 +44,13 @@ echo "package: the same files, modes and bytes as the staged install"
 bash scripts/check-install-tree.sh "$tmp/package/usr" "$build/dist/linux/install-files.txt"
 
 # lintian's errors fail the package; its warnings and notes are listed.
-lintian --fail-on error --display-info --no-tag-display-limit "$deb" >"$tmp/lintian" 2>&1 || {
+lintian --fail-on error --display-info --tag-display-limit 0 "$deb" >"$tmp/lintian" 2>&1 || {
   cat "$tmp/lintian"
   echo "lintian found errors in $deb"
   exit 1
 }
 echo "lintian: $(grep -c '^[EWIPX]: ' "$tmp/lintian" || true) findings, no error"
-sed 's/^/  /' "$tmp/lintian"
+grep -v '^running with root privileges' "$tmp/lintian" | sed 's/^/  /' || true
 echo "Depends: $(dpkg-deb -f "$deb" Depends)"
 echo "Recommends: $(dpkg-deb -f "$deb" Recommends)"
 echo "package: $deb ($(du -h "$deb" | cut -f1))"
