@@ -7,6 +7,8 @@
 # page pass their validators. The same sources give the same bytes: every time in it is the last commit's
 # (or SOURCE_DATE_EPOCH), and the clone's folder leaves no trace in the program.
 set -euo pipefail
+# As dpkg-buildpackage does: the modes of the folders the install and cpack make follow the umask.
+umask 022
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
 scripts/setup.sh
@@ -44,13 +46,15 @@ echo "package: the same files, modes and bytes as the staged install"
 bash scripts/check-install-tree.sh "$tmp/package/usr" "$build/dist/linux/install-files.txt"
 
 # lintian's errors fail the package; its warnings and notes are listed.
-lintian --fail-on error --display-info --tag-display-limit 0 "$deb" >"$tmp/lintian" 2>&1 || {
-  cat "$tmp/lintian"
+# lintian leaves caches of its own in the temp folder: it gets one that goes with ours.
+mkdir "$tmp/lintian"
+TMPDIR="$tmp/lintian" lintian --fail-on error --display-info --tag-display-limit 0 "$deb" >"$tmp/lintian.log" 2>&1 || {
+  cat "$tmp/lintian.log"
   echo "lintian found errors in $deb"
   exit 1
 }
-echo "lintian: $(grep -c '^[EWIPX]: ' "$tmp/lintian" || true) findings, no error"
-grep -v '^running with root privileges' "$tmp/lintian" | sed 's/^/  /' || true
+echo "lintian: $(grep -c '^[EWIPX]: ' "$tmp/lintian.log" || true) findings, no error"
+grep -v '^running with root privileges' "$tmp/lintian.log" | sed 's/^/  /' || true
 echo "Depends: $(dpkg-deb -f "$deb" Depends)"
 echo "Recommends: $(dpkg-deb -f "$deb" Recommends)"
 echo "package: $deb ($(du -h "$deb" | cut -f1))"
