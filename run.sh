@@ -4,7 +4,6 @@
 # player's "vrel.dat", so options, scores and the saved game outlive a rebuild or a fresh clone.
 set -euo pipefail
 cd "$(dirname "$0")"
-root=$(pwd)
 scripts/setup.sh
 
 mkdir -p build
@@ -16,18 +15,6 @@ if ! { cmake --preset default && cmake --build --preset default --target glimmer
   exit 1
 fi
 
-data_home=${XDG_DATA_HOME:-}
-# A relative or empty XDG_DATA_HOME is not valid and is ignored, as the base directory rules say.
-[[ "$data_home" == /* ]] || data_home="$HOME/.local/share"
-home="$data_home/glimmerhold"
-mkdir -p "$home"
-# Every top-level entry the data builder makes; what the player put there in place of a link is left alone.
-for f in $(cut -d/ -f1 build/tools/assetgen/outputs.txt | sort -u); do
-  if [ -L "$home/$f" ] || [ ! -e "$home/$f" ]; then ln -sfn "$root/build/data/$f" "$home/$f"; fi
-done
-# A save from the time the game ran in the build folder moves over once.
-if [ ! -e "$home/vrel.dat" ] && [ -f build/data/vrel.dat ]; then cp build/data/vrel.dat "$home/vrel.dat"; fi
-
-echo "Starting Glimmerhold (save: $home/vrel.dat)"
-cd "$home"
-exec "$root/build/app/glimmerhold" "$@"
+# The build's own launcher (the installed one's twin, made by cmake): the player's folder, its links and the
+# start.
+exec build/glimmerhold-run "$@"

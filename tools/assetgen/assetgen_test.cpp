@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <set>
 #include <sstream>
@@ -14,6 +16,7 @@
 #include "controls.h"
 #include "frames.h"
 #include "geometry.h"
+#include "icons.h"
 #include "music.h"
 #include "sound.h"
 #include "style.h"
@@ -568,6 +571,42 @@ TEST_F(AssetgenWritten, DocumentsDecipherAndRead) {
     std::string help;
     ASSERT_TRUE(DecodeEncryptedFile(files_->at("help.dat"), kHelpTextKey, help));
     EXPECT_EQ(help, Data().helpText);
+}
+
+// Each size is the Windows icon's picture, scaled: blue at the edge and in the ring's hole, gold on the ring
+// above the centre and beside it, an opaque square.
+TEST(AssetgenIcons, EverySizeShowsTheRingOnBlue) {
+    namespace fs = std::filesystem;
+    const fs::path dir = fs::temp_directory_path() / ("assetgen_icons_" + std::to_string(::getpid()));
+    struct Cleanup {
+        fs::path dir;
+        ~Cleanup() { fs::remove_all(dir); }
+    } cleanup{dir};
+    std::string error;
+    ASSERT_TRUE(WriteIcons(dir.string(), error)) << error;
+    // Points in the 32-unit square of the Windows icon.
+    struct Probe {
+        double x, y;
+        uint32_t colour;
+    };
+    const Probe probes[] = {{1, 16, 0x10204A}, {16, 16, 0x10204A}, {16, 5.5, 0xE8B830},
+                            {6, 16, 0xE8B830}, {26, 16, 0xE8B830}, {16, 26.5, 0xE8B830}};
+    for (int size : kIconSizes) {
+        const std::string name = std::to_string(size) + "x" + std::to_string(size);
+        const std::string path = (dir / name / "glimmerhold.png").string();
+        cairo_surface_t* png = cairo_image_surface_create_from_png(path.c_str());
+        ASSERT_EQ(cairo_surface_status(png), CAIRO_STATUS_SUCCESS) << path;
+        EXPECT_EQ(cairo_image_surface_get_width(png), size);
+        EXPECT_EQ(cairo_image_surface_get_height(png), size);
+        const unsigned char* data = cairo_image_surface_get_data(png);
+        const int stride = cairo_image_surface_get_stride(png);
+        for (const Probe& p : probes) {
+            const int x = static_cast<int>(p.x * size / 32), y = static_cast<int>(p.y * size / 32);
+            uint32_t v = *reinterpret_cast<const uint32_t*>(data + y * stride + x * 4);
+            EXPECT_EQ(v, 0xFF000000 | p.colour) << name << " at " << p.x << "," << p.y;
+        }
+        cairo_surface_destroy(png);
+    }
 }
 
 // Drawing caches go at the end of the run, so leak checks see only real leaks.

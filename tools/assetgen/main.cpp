@@ -2,12 +2,14 @@
 //   assetgen OUTDIR          write the data folder
 //   assetgen --sheet FILE    write a contact sheet of every clip (PNG) for review
 //   assetgen --list          print the files a full build writes, one per line
+//   assetgen --icons DIR     write the desktop icons, DIR/<size>x<size>/glimmerhold.png
 #include <cstdio>
 #include <cstring>
 #include <string>
 
 #include "canvas.h"
 #include "catalog.h"
+#include "icons.h"
 #include "sheet.h"
 #include "writers.h"
 
@@ -19,6 +21,14 @@ int main(int argc, char** argv) {
     if (argc == 3 && std::strcmp(argv[1], "--sheet") == 0) {
         std::string error;
         if (!WriteContactSheet(BuildGameData(), argv[2], error)) {
+            std::fprintf(stderr, "assetgen: %s\n", error.c_str());
+            return 1;
+        }
+        return 0;
+    }
+    if (argc == 3 && std::strcmp(argv[1], "--icons") == 0) {
+        std::string error;
+        if (!WriteIcons(argv[2], error)) {
             std::fprintf(stderr, "assetgen: %s\n", error.c_str());
             return 1;
         }
@@ -37,6 +47,6 @@ int main(int argc, char** argv) {
         }
         return 0;
     }
-    std::fprintf(stderr, "usage: assetgen OUTDIR | --sheet FILE.png | --list\n");
+    std::fprintf(stderr, "usage: assetgen OUTDIR | --sheet FILE.png | --list | --icons DIR\n");
     return 2;
 }

@@ -1,0 +1,16 @@
+// The program's icon for the desktop: the Windows icon's picture (a gold hexagonal ring on deep blue) drawn
+// at any size, as PNG files for the hicolor theme.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace assetgen {
+
+// The sizes the desktop themes look for.
+inline const std::vector<int> kIconSizes = {16, 32, 48, 64, 128, 256};
+
+// Writes DIR/<size>x<size>/glimmerhold.png for each size, the folders made as needed.
+bool WriteIcons(const std::string& dir, std::string& error);
+
+}  // namespace assetgen
