@@ -82,7 +82,7 @@ mkdir -p "$HOME" "$SHOTS"
 : >"$tmp/game.log"
 rc=0
 # shellcheck disable=SC2016 # expanded by the inner shell
-xvfb-run -a -s "-screen 0 1024x768x24" bash -euo pipefail -c '
+"$here/xserver_run.sh" 1024x768x24 -- bash -euo pipefail -c '
   source "$SMOKE_LIB"
   player="$HOME/.local/share/glimmerhold"
   start() {
