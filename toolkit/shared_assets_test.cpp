@@ -11,6 +11,8 @@
 #include <unistd.h>
 
 #include "engine/clip/clip_writer.h"
+#include "engine/clip/oversized_clip_testing.h"
+#include "engine/graphics/picture_budget.h"
 #include "engine/window/fatal.h"
 #include "platform/headless/headless.h"
 #include "toolkit/sound_hooks.h"
@@ -107,6 +109,32 @@ TEST_F(InFolder, LoadersAreIdempotentAndUnloadDeletesOnce) {
     UnloadButtonPictures();
     UnloadButtonPictures();
     EXPECT_TRUE(gButtonPictures.empty());
+}
+
+// Twelve frame pictures whose JPEG records claim 4096 x 4096 and whose streams are cut short after their
+// header: the first is refused with the message for a picture that does not load, having charged nothing,
+// and the decoder's complaints about its five frames come out as one line.
+TEST_F(InFolder, FramePicturesClaimingMoreThanTheyHoldAreRefusedCheaply) {
+    const auto file = oversized::ClaimingFile(5, oversized::FlatJpeg(4096, 620));
+    for (int i = 0; i < kFramePictureCount; ++i) {
+        char name[64];
+        std::snprintf(name, sizeof name, "clp/jp%d.clp", i);
+        std::ofstream(name, std::ios::binary)
+            .write(reinterpret_cast<const char*>(file.data()), static_cast<std::streamsize>(file.size()));
+    }
+    PictureBudget& program = PictureBudget::Program();
+    const int64_t before = program.InUse();
+    program.TakePeak();
+    SetFatalHandler([](const std::string&, int) { throw FatalEnded{}; });
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(LoadedUnlessFatal(LoadFramePictures));
+    const std::string said = testing::internal::GetCapturedStderr();
+    ASSERT_EQ(headless::MessageBoxes().size(), 1u);
+    EXPECT_EQ(headless::MessageBoxes()[0].text, "Error: file clp/jp0.clp not found!");
+    EXPECT_EQ(program.TakePeak(), before);
+    EXPECT_EQ(program.InUse(), before);
+    EXPECT_EQ(said.rfind("clp/jp0.clp: JPEG picture larger than its data can hold\n", 0), 0u) << said;
+    EXPECT_EQ(said.find("JPEG", 1), said.rfind("JPEG")) << said;
 }
 
 TEST_F(InFolder, LinkAddresses) {

@@ -13,6 +13,7 @@
 #include "engine/clip/clip_format.h"
 #include "engine/graphics/dib_section.h"
 #include "engine/graphics/jpeg.h"
+#include "engine/graphics/picture_budget.h"
 #include "platform/file_read.h"
 
 namespace {
@@ -23,7 +24,8 @@ constexpr int64_t kMaxBitmapPixels = int64_t{16} << 20;
 constexpr int64_t kMaxSectionPixels = int64_t{32} << 20;
 constexpr long kMaxFileBytes = long{256} << 20;
 // What the pixels and masks of one clip file may take once decoded, counted as they are made: the game's
-// largest clip file needs about 3 MB, so only a hostile one comes near.
+// largest clip file needs about 3 MB, so only a hostile one comes near. Every load together is held to the
+// program's picture budget besides.
 constexpr int64_t kMaxDecodedBytes = int64_t{256} << 20;
 
 int64_t PixelBytes(int64_t w, int64_t h, bool mask) {
@@ -134,6 +136,7 @@ bool OClip::LoadFromFile(const char* path) {
     if (!path) return false;
     std::vector<uint8_t> bytes;
     if (!platform::ReadRegularFile(path, kMaxFileBytes, bytes)) return false;
+    const JpegMessages messages(path);
     return LoadFromMemory(bytes.data(), bytes.size());
 }
 
@@ -141,6 +144,8 @@ bool OClip::LoadFromMemory(const uint8_t* data, size_t size) {
     Clear();
     if (!data) return false;
     ByteReader in(data, size);
+    const JpegMessages messages("clip file");
+    const PictureBudget::Scope charging(PictureBudget::CurrentOrProgram());
 
     const uint8_t* sig = in.Take(sizeof clipfile::kSignature);
     int32_t bitmapCount = 0, animCountIn = 0;
@@ -184,7 +189,10 @@ bool OClip::LoadFromMemory(const uint8_t* data, size_t size) {
         // Raw pixels and masks must all be in the file before any memory is taken for them.
         if (!jpeg && int64_t{w} * h * (mask ? 4 : 3) > static_cast<int64_t>(in.Left())) return finish(false);
         auto b = std::make_unique<OBitmap>();
-        if (!b->Create(static_cast<int>(w), static_cast<int>(h), -1, shared)) return finish(false);
+        // A JPEG frame of its own is made by the decoder at the size its stream's header gives: a record
+        // can claim far more than its stream holds.
+        if ((shared || !jpeg) && !b->Create(static_cast<int>(w), static_cast<int>(h), -1, shared))
+            return finish(false);
         table.push_back(std::move(b));
         firstUse.push_back(nullptr);
         OBitmap& bm = *table.back();

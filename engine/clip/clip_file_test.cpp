@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -13,9 +14,11 @@
 #include "engine/clip/clip_format.h"
 #include "engine/clip/clip_writer.h"
 #include "engine/clip/jpeg_codec_testing.h"
+#include "engine/clip/oversized_clip_testing.h"
 #include "engine/file/replace_file.h"
 #include "engine/graphics/dib_section.h"
 #include "engine/graphics/jpeg.h"
+#include "engine/graphics/picture_budget.h"
 
 using clipfile::ClipFrame;
 using clipfile::ClipWriter;
@@ -487,6 +490,32 @@ TEST_F(ClipFileTest, FailureLeavesTheClipEmpty) {
     EXPECT_FALSE(c.HasPictures());
 }
 
+// Every file's pictures count against the program's one budget: while one clip holds just over half of
+// it, a second such file is refused, leaving nothing charged; the pictures give their share back when the
+// last frame showing them goes, and then the file loads.
+TEST_F(ClipFileTest, PicturesOfAllFilesShareTheProgramBudget) {
+    const PictureBudget& program = PictureBudget::Program();
+    const int64_t frame = int64_t{DibSection::StrideFor(1024)} * 1025;
+    const int64_t frames = program.Limit() / 2 / frame + 1;
+    ClipWriter w;
+    w.SetNoSharedSection();
+    for (int64_t i = 0; i < frames; ++i) AddJpeg(w, 1024, 1024, 0x102030);
+    const auto bytes = w.Bytes();
+    const int64_t before = program.InUse();
+    OClip a, b;
+    ASSERT_TRUE(Load(a, bytes));
+    EXPECT_EQ(program.InUse() - before, frames * frame);
+    EXPECT_FALSE(Load(b, bytes));
+    EXPECT_FALSE(b.HasPictures());
+    EXPECT_EQ(program.InUse() - before, frames * frame);
+    const auto kept = std::make_unique<OBitmap>(*a.frames[0]);
+    a.Clear();
+    EXPECT_EQ(program.InUse() - before, frame);
+    kept->Reset();
+    EXPECT_EQ(program.InUse(), before);
+    EXPECT_TRUE(Load(b, bytes));
+}
+
 TEST_F(ClipFileTest, ThousandBitmapsLoad) {
     ClipWriter w;
     for (int i = 0; i < 1000; ++i) w.AddSolid(1, 1, static_cast<uint32_t>(i));
@@ -544,4 +573,32 @@ TEST(ClipFileRealJpeg, EncipheredJpegFrameDecodes) {
     const auto wrong = wrongKey.Bytes();
     OClip d;
     EXPECT_FALSE(d.LoadFromMemory(wrong.data(), wrong.size()));
+}
+
+// Real JPEG frames whose records claim 4096 x 4096. A stream cut short after its header decodes from
+// almost nothing and is refused before the picture is allocated; a small picture is made at its own size
+// once its header has been read, whatever its record claims. Neither charges more than its bytes.
+TEST(ClipFileRealJpeg, RecordSizesThatTheStreamsDoNotHoldCostNothing) {
+    SetClipJpegCodec(DefaultClipJpegCodec());
+    PictureBudget& program = PictureBudget::Program();
+    const int64_t before = program.InUse();
+    program.TakePeak();
+    OClip c;
+    const auto cutFile = oversized::ClaimingFile(5, oversized::FlatJpeg(4096, 620));
+    EXPECT_LT(cutFile.size(), 3500u);
+    EXPECT_FALSE(c.LoadFromMemory(cutFile.data(), cutFile.size()));
+    EXPECT_FALSE(c.HasPictures());
+    EXPECT_EQ(program.TakePeak(), before);
+
+    const auto small = oversized::FlatJpeg(8);
+    for (int frames : {10, 1000}) {
+        SCOPED_TRACE(frames);
+        const auto smallFile = oversized::ClaimingFile(frames, small);
+        ASSERT_TRUE(c.LoadFromMemory(smallFile.data(), smallFile.size()));
+        ASSERT_EQ(c.frames.size(), static_cast<size_t>(frames));
+        EXPECT_EQ(c.frames.back()->Width(), 8);
+        EXPECT_EQ(c.frames.back()->Height(), 8);
+        EXPECT_LE(program.TakePeak() - before, int64_t{frames} * 1024);
+        c.Clear();
+    }
 }

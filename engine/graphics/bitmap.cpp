@@ -61,7 +61,10 @@ bool OBitmap::ShareFrom(const OBitmap* other) {
 uint8_t* OBitmap::AllocAlphaMask() {
     if (!HasPixels()) return nullptr;
     const size_t n = static_cast<size_t>(Width()) * static_cast<size_t>(Height());
+    data_->mask.reset();
+    if (!PictureBudget::TakeInScope(static_cast<int64_t>(n), data_->maskCharge)) return nullptr;
     data_->mask.reset(new (std::nothrow) uint8_t[n ? n : 1]());
+    if (!data_->mask) data_->maskCharge.Release();
     return data_->mask.get();
 }
 

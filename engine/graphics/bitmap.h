@@ -11,8 +11,9 @@ struct OBitmapData {
     OBitmapData(const OBitmapData&) = delete;
     OBitmapData& operator=(const OBitmapData&) = delete;
 
-    std::unique_ptr<uint8_t[]> mask;  // width x height, same row order as the pixels; 0 opaque, 255 clear
-    const int width, height;          // fixed for the record's life
+    PictureBudget::Charge maskCharge;  // declared first: released after the mask is freed
+    std::unique_ptr<uint8_t[]> mask;   // width x height, same row order as the pixels; 0 opaque, 255 clear
+    const int width, height;           // fixed for the record's life
     int sectionColumn = 0;
     std::shared_ptr<DibSection> section;  // shared with the other bitmaps placed in it
 };
@@ -33,7 +34,8 @@ class OBitmap {
     // when fill is -1). False when no pixel memory could be had.
     bool Create(int w, int h, int64_t fill = -1, std::shared_ptr<DibSection> section = nullptr);
     bool ShareFrom(const OBitmap* other);
-    // Allocates a cleared (opaque) mask of width x height bytes.
+    // Allocates a cleared (opaque) mask of width x height bytes, charged like the pixels
+    // (DibSection::Create).
     uint8_t* AllocAlphaMask();
 
     int Width() const { return data_->width; }

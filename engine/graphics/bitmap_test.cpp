@@ -2,8 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+
 #include <memory>
 #include <utility>
+
+#include "engine/graphics/picture_budget.h"
 
 namespace {
 
@@ -206,4 +210,36 @@ TEST(OBitmap, MaskPathIgnoresTheKeyAndFollowsRowOrder) {
     EXPECT_EQ(dst.PixelAt(0, 0), 0x00FF00u);
     EXPECT_EQ(dst.PixelAt(1, 0), 0u);
     EXPECT_EQ(dst.PixelAt(1, 1), 0x00FF00u);
+}
+
+// Pixel sections and masks made in a budget's scope hold their charge for as long as their memory lives,
+// whoever ends up owning it; past the limit nothing is allocated.
+TEST(PictureBudget, ChargesSectionsAndMasksWhileTheyLive) {
+    PictureBudget budget(int64_t{1} << 20);
+    const int64_t section = int64_t{DibSection::StrideFor(100)} * 101;  // one spare row
+    std::unique_ptr<OBitmap> copy;
+    {
+        const PictureBudget::Scope charging(budget);
+        OBitmap a(100, 100);
+        ASSERT_TRUE(a.HasPixels());
+        EXPECT_EQ(budget.InUse(), section);
+        ASSERT_NE(a.AllocAlphaMask(), nullptr);
+        EXPECT_EQ(budget.InUse(), section + 100 * 100);
+        copy = std::make_unique<OBitmap>(a);  // shares pixels and mask
+        OBitmap big;
+        EXPECT_FALSE(big.Create(1000, 1000));  // 3 MB
+        EXPECT_FALSE(big.HasPixels());
+        EXPECT_EQ(budget.InUse(), section + 100 * 100);
+        // Re-creating gives back what the old pixels held.
+        OBitmap b(200, 200);
+        ASSERT_TRUE(b.Create(10, 10));
+        EXPECT_EQ(budget.InUse(), section + 100 * 100 + int64_t{DibSection::StrideFor(10)} * 11);
+    }
+    EXPECT_EQ(budget.InUse(), section + 100 * 100);  // the copy still holds them
+    const OBitmap outside(100, 100);                 // no scope: not charged
+    EXPECT_EQ(budget.InUse(), section + 100 * 100);
+    copy.reset();
+    EXPECT_EQ(budget.InUse(), 0);
+    EXPECT_GE(budget.TakePeak(), section + 100 * 100 + 200 * 3 * 201);
+    EXPECT_EQ(budget.TakePeak(), 0);
 }

@@ -14,6 +14,7 @@ bool DibSection::Create(int w, int h) {
     width = w;
     height = h;
     storage_.reset();
+    charge_.Release();
     bits = nullptr;
     if (w <= 0 || h <= 0 || w > kMaxSide || h > kMaxSide) {
         stride = 0;
@@ -22,9 +23,11 @@ bool DibSection::Create(int w, int h) {
     stride = StrideFor(w);
     const int64_t bytes = int64_t{h + 1} * stride;
     if (bytes > kMaxBytes) return false;
+    if (!PictureBudget::TakeInScope(bytes, charge_)) return false;
     // Zeroed like a fresh section; calloc gets large blocks as untouched zero pages instead of clearing them.
     storage_.reset(static_cast<uint8_t*>(std::calloc(static_cast<size_t>(bytes), 1)));
     bits = storage_.get();
+    if (!bits) charge_.Release();
     return bits != nullptr;
 }
 

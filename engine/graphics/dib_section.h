@@ -3,6 +3,8 @@
 #include <cstdlib>
 #include <memory>
 
+#include "engine/graphics/picture_budget.h"
+
 class OBitmap;
 
 // One block of 24-bit pixel memory that several bitmaps share side by side; the bitmaps placed in it own it
@@ -16,7 +18,8 @@ class DibSection {
 
     static int StrideFor(int width) { return ((width * 24 + 31) & ~31) / 8; }
 
-    // Allocates (h + 1) rows of w pixels, zeroed. False (and no pixels) for a size that cannot be had.
+    // Allocates (h + 1) rows of w pixels, zeroed, charged to the current picture budget while they live.
+    // False (and no pixels) for a size that cannot be had.
     bool Create(int w, int h);
     bool CreateFor(const OBitmap& bitmap);
     // Gives the bitmap the next free columns (the caller then shares the section with it). Refused when it
@@ -35,5 +38,6 @@ class DibSection {
     struct Free {
         void operator()(uint8_t* p) const { std::free(p); }
     };
+    PictureBudget::Charge charge_;  // declared first: released after the storage is freed
     std::unique_ptr<uint8_t, Free> storage_;
 };

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <new>
+#include <utility>
 
 // clang-format off
 #include <jpeglib.h>
@@ -15,6 +16,7 @@
 // clang-format on
 
 #include "engine/graphics/bitmap.h"
+#include "engine/graphics/picture_budget.h"
 #include "platform/file_read.h"
 
 namespace {
@@ -26,12 +28,29 @@ constexpr long kMemoryBudget = 64L << 20;
 constexpr int kMaxScans = kMaxJpegScans;
 
 constexpr int kErrTooManyScans = 1000;
-const char* const kAddonMessages[] = {"Too many scans in progressive JPEG", nullptr};
+constexpr int kErrTooFewBytes = 1001;
+const char* const kAddonMessages[] = {"Too many scans in progressive JPEG",
+                                      "JPEG picture larger than its data can hold", nullptr};
+
+// Even a flat picture costs a sane encoder about a bit per 8 x 8 block of each component (341 pixels a
+// byte for 4:2:0 colour); a stream claiming far more pixels for its bytes is mostly made up by the
+// decoder (cut short, or padded with empty scans), and only costs time and memory.
+constexpr int64_t kMaxPixelsPerByte = 2048;
 
 struct JpegErrorRecord {
     jpeg_error_mgr pub;  // first, so the decompressor's err pointer leads here
     std::jmp_buf jump;
 };
+
+thread_local JpegMessages* tMessages = nullptr;
+
+// Every message of the library (warnings and the error before a refusal) goes to the current collector:
+// each load opens one, which says them all in one line when it ends.
+void JpegOutputMessage(j_common_ptr cinfo) {
+    char text[JMSG_LENGTH_MAX];
+    (*cinfo->err->format_message)(cinfo, text);
+    if (tMessages) tMessages->Add(text);
+}
 
 struct TJpegSource {
     jpeg_source_mgr pub;
@@ -51,9 +70,10 @@ void JpegErrorExit(j_common_ptr cinfo) {
 void InstallErrorRecord(jpeg_error_mgr*& err, JpegErrorRecord& record) {
     err = jpeg_std_error(&record.pub);
     record.pub.error_exit = JpegErrorExit;
+    record.pub.output_message = JpegOutputMessage;
     record.pub.addon_message_table = kAddonMessages;
     record.pub.first_addon_message = kErrTooManyScans;
-    record.pub.last_addon_message = kErrTooManyScans;
+    record.pub.last_addon_message = kErrTooFewBytes;
 }
 
 void LimitScans(j_common_ptr cinfo) {
@@ -143,6 +163,10 @@ struct Decoder {
     jpeg_decompress_struct cinfo;
     JpegErrorRecord err;
     jpeg_progress_mgr progress;
+    // The stream's length (for a file, its size), against which the picture's area is judged.
+    int64_t length = 0;
+    // The decoded rows, held until the bitmap has them.
+    PictureBudget::Charge rows;
 };
 
 bool RecreateBitmap(OBitmap* bitmap, int w, int h) noexcept {
@@ -175,6 +199,10 @@ bool Decode(Decoder* d, OBitmap* bitmap, std::FILE* file, const uint8_t* block, 
     if (cinfo->image_width == 0 || cinfo->image_height == 0 || cinfo->image_width > kMaxJpegSide ||
         cinfo->image_height > kMaxJpegSide)
         return Fail(cinfo);
+    if (int64_t{cinfo->image_width} * cinfo->image_height > kMaxPixelsPerByte * d->length) {
+        cinfo->err->msg_code = kErrTooFewBytes;
+        (*cinfo->err->error_exit)(reinterpret_cast<j_common_ptr>(cinfo));
+    }
     if (cinfo->jpeg_color_space == JCS_GRAYSCALE) cinfo->out_color_space = JCS_RGB;
     jpeg_calc_output_dimensions(cinfo);
     // Rows are copied three bytes a pixel; anything else (CMYK, YCCK) would overrun them.
@@ -184,6 +212,7 @@ bool Decode(Decoder* d, OBitmap* bitmap, std::FILE* file, const uint8_t* block, 
     jpeg_start_decompress(cinfo);
     const int w = static_cast<int>(cinfo->output_width);
     const int h = static_cast<int>(cinfo->output_height);
+    if (!PictureBudget::TakeInScope(int64_t{w} * 3 * h, d->rows)) return Fail(cinfo);
     // The rows wait in the decoder's memory until the whole stream has been read: a stream refused after
     // its scan (a broken marker before the end) leaves the bitmap as it was. The permanent pool outlives
     // the finish, which frees the image pool.
@@ -295,16 +324,43 @@ bool Compress(Encoder* e, const uint8_t* pixels, int w, int h, int components, i
 
 }  // namespace
 
+// An inner collector (one decode of a clip file's) leaves the saying to the outer one.
+JpegMessages::JpegMessages(std::string source) : source_(std::move(source)), saying_(tMessages == nullptr) {
+    if (saying_) tMessages = this;
+}
+
+JpegMessages::~JpegMessages() {
+    if (!saying_) return;
+    tMessages = nullptr;
+    if (count_ == 0) return;
+    if (count_ == 1)
+        std::fprintf(stderr, "%s: %s\n", source_.c_str(), first_);
+    else
+        std::fprintf(stderr, "%s: %s (and %d more JPEG messages)\n", source_.c_str(), first_, count_ - 1);
+}
+
+void JpegMessages::Add(const char* text) noexcept {
+    if (count_++ == 0) std::snprintf(first_, sizeof first_, "%s", text);
+}
+
 bool LoadJpegMemory(OBitmap& bitmap, const uint8_t* block, size_t length) {
     if (!block || length == 0) return false;
+    const JpegMessages messages("JPEG block");
+    const PictureBudget::Scope charging(PictureBudget::CurrentOrProgram());
     Decoder d{};
+    d.length = static_cast<int64_t>(length);
     return Decode(&d, &bitmap, nullptr, block, length);
 }
 
 bool LoadJpegFile(OBitmap& bitmap, const std::string& path) {
     const platform::UniqueFile f{platform::OpenRegularFile(path)};
     if (!f) return false;
+    const JpegMessages messages(path);
+    const PictureBudget::Scope charging(PictureBudget::CurrentOrProgram());
     Decoder d{};
+    if (std::fseek(f.get(), 0, SEEK_END) != 0) return false;
+    d.length = std::ftell(f.get());
+    if (d.length <= 0 || std::fseek(f.get(), 0, SEEK_SET) != 0) return false;
     return Decode(&d, &bitmap, f.get(), nullptr, 0);
 }
 

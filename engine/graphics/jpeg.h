@@ -14,9 +14,31 @@ inline constexpr int kMaxJpegSide = 4096;
 // Decode a JPEG into bitmap. A bitmap of the picture's size is overwritten in place (also inside a shared
 // section); any other is re-created at the picture's size in a section of its own. Greyscale comes out as
 // three equal channels; CMYK and other layouts are refused. False on any error, also one after the last
-// row, with the bitmap left as it was. Data that ends early decodes as far as it goes and still gives true.
+// row, with the bitmap left as it was. Data that ends early decodes as far as it goes and still gives true,
+// unless the picture has more pixels than its bytes could plausibly hold (a few thousand a byte): that is
+// refused after the header, before anything is allocated. The decoded rows and a re-created bitmap are
+// charged to the current picture budget (the program's without one).
+// The library's messages are said in one line per call, or per JpegMessages that is alive.
 bool LoadJpegMemory(OBitmap& bitmap, const uint8_t* block, size_t length);
 bool LoadJpegFile(OBitmap& bitmap, const std::string& path);
+
+// While the first one on a thread lives, the decoder's messages on that thread are gathered (also those
+// of nested ones); when it ends it writes one line to standard error for all of them: the source, the
+// first message and how many more there were. Nothing when there were none.
+class JpegMessages {
+  public:
+    explicit JpegMessages(std::string source);
+    ~JpegMessages();
+    JpegMessages(const JpegMessages&) = delete;
+    JpegMessages& operator=(const JpegMessages&) = delete;
+    void Add(const char* text) noexcept;
+
+  private:
+    std::string source_;
+    bool saying_;  // the first on its thread
+    char first_[200] = {};
+    int count_ = 0;
+};
 
 // A JPEG frame of a clip file: the stored bytes are the enciphered stream. False unless they decipher to
 // exactly plainLength bytes (not 0) and those decode.

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -14,6 +16,7 @@
 
 #include "engine/cipher/keys.h"
 #include "engine/graphics/bitmap.h"
+#include "engine/graphics/picture_budget.h"
 
 namespace {
 
@@ -330,6 +333,113 @@ TEST(JpegLoad, EncipheredClipFrame) {
     EXPECT_FALSE(LoadEncipheredJpeg(bmp, stored.data(), 7, jpeg.size(), kClipFrameKey));
     const Bytes empty = EncipherBuffer({}, kClipFrameKey);
     EXPECT_FALSE(LoadEncipheredJpeg(bmp, empty.data(), empty.size(), 0, kClipFrameKey));
+}
+
+// A header claiming far more pixels than the stream's bytes could hold (a stream cut short, or a record's
+// size written into it) is refused before anything is allocated. What a sane encoder makes still decodes:
+// flat pictures of every layout, which compress best, and a cut picture of plausible size.
+TEST(JpegLoad, PicturesLargerThanTheirBytesCanHoldAreRefused) {
+    Bytes huge = RedOverBlue();
+    SetDeclaredSize(huge, 4096, 4096);
+    OBitmap bmp(40, 30, nullptr);
+    bmp.fillColor = 0x123456;
+    bmp.Fill();
+    PictureBudget budget(int64_t{256} << 20);
+    {
+        const PictureBudget::Scope charging(budget);
+        EXPECT_FALSE(LoadJpegMemory(bmp, huge.data(), huge.size()));
+        EXPECT_EQ(budget.TakePeak(), 0);
+        const TempFile file("huge.jpg", huge);
+        EXPECT_FALSE(LoadJpegFile(bmp, file.string()));
+        EXPECT_EQ(budget.TakePeak(), 0);
+    }
+    EXPECT_EQ(bmp.Width(), 40);
+    EXPECT_EQ(bmp.PixelAt(3, 3), 0x123456u);
+
+    Bytes tall = RedOverBlue();
+    SetDeclaredSize(tall, 40, 300);
+    OBitmap cut;
+    EXPECT_TRUE(LoadJpegMemory(cut, tall.data(), tall.size()));
+    EXPECT_EQ(cut.Height(), 300);
+
+    const int side = 1024;
+    const struct {
+        int components;
+        JpegScans scans;
+    } layouts[] = {{1, JpegScans::Sequential},
+                   {1, JpegScans::Progressive},
+                   {3, JpegScans::Sequential},
+                   {3, JpegScans::Progressive}};
+    for (const auto& l : layouts) {
+        SCOPED_TRACE(testing::Message() << l.components << " components, scans " << int(l.scans));
+        const Bytes flat(static_cast<size_t>(side) * side * l.components, 0x80);
+        Bytes jpeg;
+        ASSERT_TRUE(EncodeJpeg(flat.data(), side, side, l.components, 75, jpeg, l.scans));
+        OBitmap out;
+        EXPECT_TRUE(LoadJpegMemory(out, jpeg.data(), jpeg.size())) << jpeg.size() << " bytes";
+        EXPECT_EQ(out.Width(), side);
+    }
+}
+
+// The decoder's rows and a re-created bitmap are charged to the current budget: what does not fit is
+// refused with the bitmap left alone, and the rows go back once the bitmap has them.
+TEST(JpegLoad, DecodingIsChargedToTheCurrentBudget) {
+    const Bytes jpeg = RedOverBlue();
+    OBitmap inPlace(40, 30, nullptr);
+    inPlace.fillColor = 0x123456;
+    inPlace.Fill();
+    PictureBudget tight(40 * 30 * 3 - 1);
+    {
+        const PictureBudget::Scope charging(tight);
+        EXPECT_FALSE(LoadJpegMemory(inPlace, jpeg.data(), jpeg.size()));
+    }
+    EXPECT_EQ(inPlace.PixelAt(3, 3), 0x123456u);
+    EXPECT_EQ(tight.InUse(), 0);
+
+    PictureBudget budget(int64_t{1} << 20);
+    OBitmap fresh;
+    {
+        const PictureBudget::Scope charging(budget);
+        ASSERT_TRUE(LoadJpegMemory(inPlace, jpeg.data(), jpeg.size()));
+        EXPECT_EQ(budget.InUse(), 0);
+        EXPECT_EQ(budget.TakePeak(), 40 * 30 * 3);
+        ASSERT_TRUE(LoadJpegMemory(fresh, jpeg.data(), jpeg.size()));
+    }
+    ExpectRedOverBlue(inPlace);
+    ExpectRedOverBlue(fresh);
+    EXPECT_EQ(budget.InUse(), int64_t{DibSection::StrideFor(40)} * 31);
+    fresh.Reset();
+    EXPECT_EQ(budget.InUse(), 0);
+}
+
+// The library's warnings and errors come out as one line per load, or per collector for many loads.
+TEST(JpegLoad, MessagesComeOneLinePerLoad) {
+    std::mt19937 rng(9);
+    const Bytes noisy =
+        Encode(RgbImage(64, 64, [&](int, int) { return uint32_t(rng() & 0xFFFFFF); }), 64, 64, 3, 90);
+    const Bytes garbage = {0x00, 0x11, 0x22, 0x33};
+    const Bytes whole = RedOverBlue();
+    auto lines = [](const std::string& text) { return std::count(text.begin(), text.end(), '\n'); };
+    OBitmap bmp;
+
+    testing::internal::CaptureStderr();
+    EXPECT_TRUE(LoadJpegMemory(bmp, noisy.data(), noisy.size() / 2));
+    std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(lines(said), 1) << said;
+    EXPECT_NE(said.find("Premature end of JPEG file"), std::string::npos) << said;
+
+    testing::internal::CaptureStderr();
+    {
+        const JpegMessages messages("three.clp");
+        for (int i = 0; i < 3; ++i) EXPECT_TRUE(LoadJpegMemory(bmp, noisy.data(), noisy.size() / 2));
+        EXPECT_FALSE(LoadJpegMemory(bmp, garbage.data(), garbage.size()));
+    }
+    said = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(said, "three.clp: Premature end of JPEG file (and 3 more JPEG messages)\n");
+
+    testing::internal::CaptureStderr();
+    EXPECT_TRUE(LoadJpegMemory(bmp, whole.data(), whole.size()));
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
 }
 
 }  // namespace
