@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Builds the Debian package twice from the last commit, in two clones at different depths and under
-# different umasks, and fails unless the two packages are the same bytes.
+# Builds the Debian package from the last commit in a clone of another depth and under another umask, and
+# fails unless it is the same bytes as the package that scripts/package-debian.sh left in build-deb/ of a
+# clean checkout (as CI has just made); without one, two clones are built and compared.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 tmp=$(mktemp -d)
@@ -16,11 +17,18 @@ build_in() {
     exit 1
   }
 }
-build_in "$tmp/a" 022
+made=("$root"/build-deb/glimmerhold_*.deb)
+if [ -f "${made[0]}" ] && [ -z "$(git -C "$root" status --porcelain)" ] &&
+  [ "$(cat "$root/build-deb/source-commit" 2>/dev/null)" = "$(git -C "$root" rev-parse HEAD)" ]; then
+  first=${made[0]}
+else
+  build_in "$tmp/a" 022
+  echo "the first build's checks:"
+  sed 's/^/  /' "$tmp/a.log"
+  first=("$tmp"/a/build-deb/glimmerhold_*.deb)
+fi
 build_in "$tmp/second/clone/b" 077
-sums=$(cd "$tmp" && sha256sum a/build-deb/glimmerhold_*.deb second/clone/b/build-deb/glimmerhold_*.deb)
-echo "the first build's checks:"
-sed 's/^/  /' "$tmp/a.log"
+sums=$(sha256sum "$first" "$tmp"/second/clone/b/build-deb/glimmerhold_*.deb)
 echo "$sums"
 if [ "$(awk '{print $1}' <<<"$sums" | sort -u | wc -l)" != 1 ]; then
   echo "the two builds differ"

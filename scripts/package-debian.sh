@@ -30,6 +30,9 @@ rm -f "$build"/glimmerhold_*.deb
 debs=("$build"/glimmerhold_*.deb)
 if [ ${#debs[@]} != 1 ] || [ ! -f "${debs[0]}" ]; then echo "cpack made no package"; exit 1; fi
 deb=${debs[0]}
+# The commit a clean tree's package was made from, for scripts/check-debian-reproducible.sh.
+rm -f "$build/source-commit"
+[ -n "$(git status --porcelain 2>/dev/null || echo dirty)" ] || git rev-parse HEAD >"$build/source-commit"
 
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
