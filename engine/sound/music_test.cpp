@@ -327,6 +327,9 @@ TEST_F(MusicWorkerTest, ARealSongSoundsEndsAndIsFollowed) {
 // playlist on to a song that plays, and the one stopped is not started again. Its blocks are charged by a
 // clock of the test's: two block lengths of CPU each while the dense song is open, next to nothing after.
 TEST_F(MusicWorkerTest, ASongThatCannotKeepUpGivesWayToTheNext) {
+#if defined(_WIN32)
+    GTEST_SKIP() << "the Windows builds' sequencer renders nothing of its own to charge";
+#endif
     double now = 0, charge = 0.2;
     auto real = audio::MakeFluidSequencer(headless::AudioMixer(), audio::FindSoundFont(),
                                           [&] { return now += charge; });
