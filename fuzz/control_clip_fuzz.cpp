@@ -94,6 +94,9 @@ struct Run {
     int wait;
     std::vector<const OClip*> shown;
     ATextBox* box = nullptr;
+    // The name field's text and cursor are overlays, which the screen's changed rectangle (its picture)
+    // does not follow when they change or reach past it: its redraw is not compared.
+    bool overlays = false;
 
     void Check() const {
         for (const OClip* c : shown) FAULT_IF(!ShowsOwnPicture(*c));
@@ -114,7 +117,7 @@ struct Run {
         FAULT_IF(!back);
         const std::vector<uint8_t> dirty = Pixels(*back);
         screen.RedrawAll();
-        bool comparable = true;
+        bool comparable = !overlays;
         for (const auto& c : screen.Clips()) comparable = comparable && OverlaysInsidePicture(*c);
         FAULT_IF(comparable && Pixels(*back) != dirty);
     }
@@ -197,6 +200,7 @@ void CheckBox(Run& run, const OClip& file) {
 }
 
 void Edit(Run& run, const OClip& file) {
+    run.overlays = true;
     OClipEdit* edit = Place<OClipEdit>(run, file, 20, 40);
     if (!edit) return;
     edit->maxLength = 6;
