@@ -20,7 +20,7 @@ prefix="/opt/glimmer hold"
 DESTDIR="$tmp/stage" cmake --install "$build" --prefix "$prefix" >"$tmp/install.log" ||
   { cat "$tmp/install.log"; exit 1; }
 tree="$tmp/stage$prefix"
-bash "$here/../scripts/check-install-tree.sh" "$tree" "$build/dist/linux/install-files.txt"
+bash "$here/../scripts/check-install-tree.sh" "$tree" "$build/dist/linux/install-files.txt" "$prefix"
 launcher="$tree/$(grep -E '^[^/]+/glimmerhold$' "$build/dist/linux/install-files.txt")"
 data="$tree/$(grep -E '/vrel\.cfg$' "$build/dist/linux/install-files.txt" | sed 's|/vrel\.cfg$||')"
 entries=(clp help.dat music vrel.cfg wav)
@@ -73,6 +73,23 @@ launch_headless "$tmp/relative home" "relative/data"
 expect_links "$tmp/relative home/.local/share/glimmerhold"
 [ ! -e relative ] || fail "a relative XDG_DATA_HOME was used"
 echo "XDG_DATA_HOME: taken when absolute, ignored when relative"
+
+# The menu entry of an install whose bin/ is not on the PATH starts that install's launcher: launched as a
+# desktop launches it (GLib reads the entry), with only the system's folders on the PATH.
+own="$tmp/own prefix"
+cmake --install "$build" --prefix "$own" >"$tmp/install.log" || { cat "$tmp/install.log"; exit 1; }
+entry="$own/$(grep -E '/applications/glimmerhold\.desktop$' "$build/dist/linux/install-files.txt")"
+env -u DISPLAY -u WAYLAND_DISPLAY -u XDG_DATA_HOME HOME="$tmp/menu home" PATH=/usr/bin:/bin GLIMMERHOLD_NO_DIALOGS=1 \
+  SDL_AUDIODRIVER=dummy gio launch "$entry" >"$tmp/menu.log" 2>&1 </dev/null || rc=$?
+# gio returns once the launcher runs: without a display the game's last word is that it has no window.
+for _ in $(seq 100); do
+  ! grep -q "Can't create window" "$tmp/menu.log" || break
+  sleep 0.1
+done
+cat "$tmp/menu.log" >>"$tmp/game.log"
+[ "${rc:-0}" = 0 ] || fail "gio launch $entry ended with $rc"
+data="$own/${data#"$tree/"}" expect_links "$tmp/menu home/.local/share/glimmerhold"
+echo "the menu entry of a prefix off the PATH starts its launcher"
 
 # The game from the launcher in a real X server, with a fresh HOME.
 export HOME="$tmp/home" LAUNCHER="$launcher" STATE_DOC="$state_doc" OUT="$out" SHOTS="$tmp/shots" LOG="$tmp/game.log"
