@@ -28,7 +28,7 @@ grep -q "^Starting Glimmerhold " "$tmp/run.log" || { cat "$tmp/run.log"; fail ".
 echo "./run.sh in a fresh clone: built, and started the game (without a display it ended with $rc)"
 
 prefix="$tmp/prefix"
-"${install_words[@]}" "$prefix" >"$tmp/install.log" 2>&1 || { cat "$tmp/install.log"; fail "${install_words[*]} failed"; }
+"${install_words[@]}" "$prefix" >"$tmp/install.log" 2>&1 || { tail -n 12 "$tmp/install.log"; fail "${install_words[*]} failed"; }
 echo "${install_words[*]} $prefix: $(grep -c '^-- Installing: ' "$tmp/install.log") files"
 bash scripts/check-install-tree.sh "$prefix" build/dist/linux/install-files.txt "$prefix"
 

@@ -126,7 +126,7 @@ for case in "${cases[@]}"; do
     rm "$folder/vrel.dat"
     launch
     expect_start
-    [ ! -e "$folder/vrel.dat" ] && [ ! -L "$folder/vrel.dat" ] || fail "the old save came back"
+    if [ -e "$folder/vrel.dat" ] || [ -L "$folder/vrel.dat" ]; then fail "the old save came back"; fi
     ;;
   arguments) # handed to the program as they are; the folder, wrong as it is, stays
     linked_folder
