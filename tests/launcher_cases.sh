@@ -5,11 +5,13 @@
 # without touching the folder.
 # Usage: launcher_cases.sh BUILD_DIR
 set -euo pipefail
+# What the test makes, others may read and enter: the read-only cases run as an unprivileged user when the
+# test runs as root.
+umask 022
 build=$(readlink -f "$1")
 list="$build/dist/linux/install-files.txt"
 tmp=$(mktemp -d)
 trap 'chmod -R u+w "$tmp" 2>/dev/null; rm -rf "$tmp"' EXIT
-# Others may enter: the read-only cases run as an unprivileged user when the test runs as root.
 chmod 755 "$tmp"
 
 prefix="$tmp/prefix"
