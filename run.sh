@@ -9,7 +9,7 @@ scripts/setup.sh
 mkdir -p build
 log=build/run-build.log
 echo "Building Glimmerhold (log: $log) ..."
-if ! { cmake --preset default && cmake --build --preset default --target glimmerhold gh_game_data; } >"$log" 2>&1; then
+if ! { cmake --preset default && cmake --build --preset default --target gh_installable; } >"$log" 2>&1; then
   cat "$log"
   echo "The build failed; the log above is kept in $log."
   exit 1

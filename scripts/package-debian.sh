@@ -46,7 +46,7 @@ if ! diff <(listing "$tmp/stage") <(listing "$tmp/package") >"$tmp/diff" || ! di
   exit 1
 fi
 echo "package: the same files, modes and bytes as the staged install"
-bash scripts/check-install-tree.sh "$tmp/package/usr" "$build/dist/linux/install-files.txt"
+bash scripts/check-install-tree.sh "$tmp/package/usr" "$build/dist/linux/install-files.txt" /usr
 
 # lintian's errors fail the package; its warnings and notes are listed.
 # lintian leaves caches of its own in the temp folder: it gets one that goes with ours.
@@ -58,7 +58,16 @@ TMPDIR="$tmp/lintian" lintian --fail-on error --display-info --tag-display-limit
 }
 echo "lintian: $(grep -c '^[EWIPX]: ' "$tmp/lintian.log" || true) findings, no error"
 grep -v '^running with root privileges' "$tmp/lintian.log" | sed 's/^/  /' || true
-echo "Depends: $(dpkg-deb -f "$deb" Depends)"
-echo "Recommends: $(dpkg-deb -f "$deb" Recommends)"
+depends=$(dpkg-deb -f "$deb" Depends)
+recommends=$(dpkg-deb -f "$deb" Recommends)
+echo "Depends: $depends"
+echo "Recommends: $recommends"
+# The faces the text is laid out for come with the package; the music's SoundFont and the links' opener are
+# recommended.
+relation() { tr ',' '\n' <<<"$1" | sed 's/^ *//; s/ *$//' | grep -qxF -- "$2"; }
+relation "$depends" fonts-liberation || { echo "the package does not depend on fonts-liberation"; exit 1; }
+for r in "timgm6mb-soundfont | fluid-soundfont-gm" xdg-utils; do
+  relation "$recommends" "$r" || { echo "the package does not recommend $r"; exit 1; }
+done
 echo "package: $deb ($(du -h "$deb" | cut -f1))"
 sha256sum "$deb"

@@ -7,7 +7,7 @@ packages=(
   libfluidsynth-dev timgm6mb-soundfont libjpeg62-turbo-dev libcairo2-dev fonts-urw-base35
   libgtest-dev libbenchmark-dev
   xvfb xauth xdotool imagemagick sox
-  desktop-file-utils appstream man-db groff-base lintian dpkg-dev
+  desktop-file-utils libglib2.0-bin appstream man-db groff-base lintian dpkg-dev
 )
 missing=()
 for p in "${packages[@]}"; do

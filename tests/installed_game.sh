@@ -2,7 +2,8 @@
 # The install as a player gets it: `cmake --install` of the build into a staging root under another prefix
 # than the configured one holds exactly the listed files, which pass their validators; the installed launcher
 # links the installed data into the player's folder, taking up a save of ./run.sh as it is and leaving alone
-# what the player put there; and, under Xvfb with a fresh HOME, the game started from the launcher reaches
+# what the player put there; the menu entry of an install whose bin/ is not on the PATH starts that install's
+# launcher; and, under Xvfb with a fresh HOME, the game started from the launcher reaches
 # its game screen, saves in the player's folder, plays a move and restores it at the next start. The last
 # start's screen is kept as OUT_DIR/installed-game.png.
 # Usage: installed_game.sh BUILD_DIR STATE_DOC OUT_DIR
@@ -20,7 +21,7 @@ prefix="/opt/glimmer hold"
 DESTDIR="$tmp/stage" cmake --install "$build" --prefix "$prefix" >"$tmp/install.log" ||
   { cat "$tmp/install.log"; exit 1; }
 tree="$tmp/stage$prefix"
-bash "$here/../scripts/check-install-tree.sh" "$tree" "$build/dist/linux/install-files.txt"
+bash "$here/../scripts/check-install-tree.sh" "$tree" "$build/dist/linux/install-files.txt" "$prefix"
 launcher="$tree/$(grep -E '^[^/]+/glimmerhold$' "$build/dist/linux/install-files.txt")"
 data="$tree/$(grep -E '/vrel\.cfg$' "$build/dist/linux/install-files.txt" | sed 's|/vrel\.cfg$||')"
 entries=(clp help.dat music vrel.cfg wav)
@@ -73,6 +74,24 @@ launch_headless "$tmp/relative home" "relative/data"
 expect_links "$tmp/relative home/.local/share/glimmerhold"
 [ ! -e relative ] || fail "a relative XDG_DATA_HOME was used"
 echo "XDG_DATA_HOME: taken when absolute, ignored when relative"
+
+# The menu entry of an install whose bin/ is not on the PATH starts that install's launcher: launched as a
+# desktop launches it (GLib reads the entry), with only the system's folders on the PATH.
+own="$tmp/own prefix"
+rc=0
+cmake --install "$build" --prefix "$own" >"$tmp/install.log" || { cat "$tmp/install.log"; exit 1; }
+entry="$own/$(grep -E '/applications/glimmerhold\.desktop$' "$build/dist/linux/install-files.txt")"
+env -u DISPLAY -u WAYLAND_DISPLAY -u XDG_DATA_HOME HOME="$tmp/menu home" PATH=/usr/bin:/bin GLIMMERHOLD_NO_DIALOGS=1 \
+  SDL_AUDIODRIVER=dummy gio launch "$entry" >"$tmp/menu.log" 2>&1 </dev/null || rc=$?
+# gio returns once the launcher runs: without a display the game's last word is that it has no window.
+for _ in $(seq 100); do
+  ! grep -q "Can't create window" "$tmp/menu.log" || break
+  sleep 0.1
+done
+cat "$tmp/menu.log" >>"$tmp/game.log"
+[ "$rc" = 0 ] || fail "gio launch $entry ended with $rc"
+data="$own/${data#"$tree/"}" expect_links "$tmp/menu home/.local/share/glimmerhold"
+echo "the menu entry of a prefix off the PATH starts its launcher"
 
 # The game from the launcher in a real X server, with a fresh HOME.
 export HOME="$tmp/home" LAUNCHER="$launcher" STATE_DOC="$state_doc" OUT="$out" SHOTS="$tmp/shots" LOG="$tmp/game.log"
