@@ -8,6 +8,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "engine/clip/clip_testing.h"
@@ -144,11 +145,23 @@ class HeldBoardClipsTest : public screentest::WindowFixture {
         screen->Tick(kTick);
         ASSERT_TRUE(ended.empty()) << "the screen ended the " << ended.front() << " under its holder";
         board->Tick();
+        ExpectOnlyHeldClipsOnScreen();
     }
-    // False once the screen ended a held clip: the board must not be touched again.
+    // A clip the board let go of (a cell's clip swapped out, a cell or a counter gone) has left the screen:
+    // the screen shows the held clips and nothing else.
+    void ExpectOnlyHeldClipsOnScreen() {
+        std::unordered_set<const OClip*> held;
+        ForEachHeld([&](const char*, OClip* c) { held.insert(c); });
+        size_t strays = 0;
+        for (const auto& c : screen->Clips())
+            if (!held.count(c.get())) ++strays;
+        ASSERT_EQ(strays, 0u) << "clips no one holds stay on the screen (of " << screen->Clips().size()
+                              << ")";
+    }
+    // False once the screen ended a held clip (the board must not be touched again) or a check failed.
     bool Steps(const Fixture& fx, int n) {
-        for (int i = 0; i < n && ended.empty(); ++i) Step(fx);
-        return ended.empty();
+        for (int i = 0; i < n && ended.empty() && !HasFatalFailure(); ++i) Step(fx);
+        return ended.empty() && !HasFatalFailure();
     }
 
     // Player 0 waits, hovers each free colour's button long enough for every previewed picture to run
@@ -198,6 +211,7 @@ TEST_F(HeldBoardClipsTest, NoScriptFrameOrLifetimeEndsAClipTheBoardHolds) {
             SCOPED_TRACE(testing::Message() << "kind " << kind);
             Make(static_cast<GameKind>(kind), 60 + kind);
             PlayGame(fx);
+            if (HasFatalFailure()) return;
             // A clip ended under its holder: the board is dropped unused by the next fixture.
             if (!ended.empty()) break;
             ASSERT_TRUE(board->IsGameOver());
