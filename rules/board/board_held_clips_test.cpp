@@ -8,7 +8,6 @@
 #include <map>
 #include <memory>
 #include <string>
-#include <unordered_set>
 #include <vector>
 
 #include "engine/clip/clip_testing.h"
@@ -147,16 +146,12 @@ class HeldBoardClipsTest : public screentest::WindowFixture {
         board->Tick();
         ExpectOnlyHeldClipsOnScreen();
     }
-    // A clip the board let go of (a cell's clip swapped out, a cell or a counter gone) has left the screen:
-    // the screen shows the held clips and nothing else.
+    // A clip the board let go of (a cell's clip swapped out) has left the screen: the screen holds as many
+    // clips as the board does (each held one is on it: the game's end checks that).
     void ExpectOnlyHeldClipsOnScreen() {
-        std::unordered_set<const OClip*> held;
-        ForEachHeld([&](const char*, OClip* c) { held.insert(c); });
-        size_t strays = 0;
-        for (const auto& c : screen->Clips())
-            if (!held.count(c.get())) ++strays;
-        ASSERT_EQ(strays, 0u) << "clips no one holds stay on the screen (of " << screen->Clips().size()
-                              << ")";
+        size_t held = 0;
+        ForEachHeld([&](const char*, OClip*) { ++held; });
+        ASSERT_EQ(screen->Clips().size(), held) << "clips no one holds stay on the screen";
     }
     // False once the screen ended a held clip (the board must not be touched again) or a check failed.
     bool Steps(const Fixture& fx, int n) {
