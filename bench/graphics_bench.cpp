@@ -35,6 +35,22 @@ void BM_FullWindowBlit(benchmark::State& state) {
 }
 BENCHMARK(BM_FullWindowBlit);
 
+// The back buffer cleared to its background, as every whole redraw begins (argument 0), and a cell-sized
+// rectangle, as a dirty redraw clears each changed rectangle (argument 1).
+void BM_Fill(benchmark::State& state) {
+    OBitmap back(800, 600);
+    back.fillColor = 0x203040;
+    const ORect cell{390, 290, 434, 338};
+    const ORect* r = state.range(0) ? &cell : nullptr;
+    for (auto _ : state) {
+        back.Fill(r);
+        benchmark::DoNotOptimize(back.Row(300));
+    }
+    const int64_t pixels = r ? int64_t{cell.right - cell.left} * (cell.bottom - cell.top) : 800 * 600;
+    state.SetBytesProcessed(state.iterations() * pixels * 3);
+}
+BENCHMARK(BM_Fill)->Arg(0)->Arg(1)->ArgName("cell");
+
 void BM_MaskedSprite100(benchmark::State& state) {
     OBitmap back = Pattern(800, 600);
     OBitmap sprite = Pattern(100, 100);

@@ -30,8 +30,8 @@ for job in "${jobs[@]}"; do
     tsan)
       # The threads: the music worker and its commands (engine_sound_test), the mixer and the fluidsynth
       # sequencer rendering into it (platform_test, engine_sound_test), SDL's output thread pulling both
-      # (sdl_audio_check). Only these are built.
-      tests=(engine/sound/engine_sound_test platform/platform_test platform/sdl_audio_check)
+      # (sdl_audio_test). Only these are built.
+      tests=(engine/sound/engine_sound_test platform/platform_test platform/sdl_audio_test)
       cmake --preset tsan >/dev/null
       cmake --build --preset tsan -j3 --target "${tests[@]##*/}"
       for t in "${tests[@]}"; do

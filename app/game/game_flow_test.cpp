@@ -148,6 +148,26 @@ TEST_F(GameFlow, TheStateTypesSaveAndLoadCarryTheBoard) {
     EXPECT_EQ(BoardText(), board);
 }
 
+// A lost display ends the program inside a display call, where no close runs: what the game set to run then
+// saves the player's board as a close would, a demonstration ended first. Nothing is set before the window
+// is made or after it is gone, when the save would run on a game that no longer exists.
+TEST_F(GameFlow, ALostDisplaySavesThePlayersBoard) {
+    EXPECT_FALSE(headless::LoseDisplay()) << "a save is set before the window is made";
+    Start();
+    gGame->Autosave = true;
+    PlayMoves(2);
+    Tick(200);
+    const std::string player = BoardText();
+    Click(gGame->demoButton);
+    ASSERT_TRUE(gGame->DemoMode);
+    Tick(100);
+    ASSERT_NE(BoardText(), player) << "the demonstration plays a board of its own";
+    ASSERT_TRUE(headless::LoseDisplay());
+    EXPECT_EQ(StateDocument().GetString("gamestring", ""), player);
+    EXPECT_EQ(Close(), 0);
+    EXPECT_FALSE(headless::LoseDisplay()) << "the save outlives the window";
+}
+
 TEST_F(GameFlow, AKeyEndsTheDemonstrationAndThePlayersBoardComesBack) {
     Start();
     PlayMoves(1);

@@ -91,10 +91,17 @@ void OBitmap::Fill(const ORect* rect) {
     if (l >= r || t >= b) return;
     const uint8_t bgr[3] = {static_cast<uint8_t>(fillColor), static_cast<uint8_t>(fillColor >> 8),
                             static_cast<uint8_t>(fillColor >> 16)};
-    for (int y = t; y < b; ++y) {
-        uint8_t* p = Row(y) + l * 3;
-        for (int x = l; x < r; ++x, p += 3) std::memcpy(p, bgr, 3);
+    // One row's span is filled by doubling the pixel, and the other rows copy it: whole-span copies instead
+    // of three bytes at a time. Nothing outside the rectangle's bytes of each row is written.
+    const size_t bytes = static_cast<size_t>(r - l) * 3;
+    uint8_t* const first = Row(t) + l * 3;
+    std::memcpy(first, bgr, 3);
+    for (size_t done = 3; done < bytes;) {
+        const size_t n = std::min(done, bytes - done);
+        std::memcpy(first + done, first, n);
+        done += n;
     }
+    for (int y = t + 1; y < b; ++y) std::memcpy(Row(y) + l * 3, first, bytes);
 }
 
 void OBitmap::SetColorKey(int64_t c) {

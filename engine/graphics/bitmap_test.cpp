@@ -126,6 +126,39 @@ TEST(OBitmap, FillClipsToTheImage) {
     EXPECT_EQ(b.PixelAt(4, 1), 0u);
 }
 
+// A fill writes its rectangle's pixels and no other byte of the section: not the neighbours packed beside it,
+// not the rows' padding, not the spare row.
+TEST(OBitmap, FillWritesOnlyItsRectangleInASharedSection) {
+    const struct {
+        ORect r;
+        int l, t, right, bottom;  // the pixels expected filled
+    } cases[] = {
+        {{0, 0, 7, 5}, 0, 0, 7, 5}, {{-5, -5, 3, 2}, 0, 0, 3, 2}, {{2, 1, 3, 4}, 2, 1, 3, 4},
+        {{1, 4, 6, 9}, 1, 4, 6, 5}, {{6, 0, 99, 99}, 6, 0, 7, 5}, {{0, 2, 7, 3}, 0, 2, 7, 3},
+        {{3, 3, 3, 4}, 0, 0, 0, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message()
+                     << c.r.left << "," << c.r.top << "," << c.r.right << "," << c.r.bottom);
+        auto section = std::make_shared<DibSection>();
+        ASSERT_TRUE(section->Create(3 + 7 + 3, 6));  // a byte of padding at the end of each row
+        OBitmap left(3, 6, section), b(7, 5, section), right(3, 6, section);
+        const size_t size = static_cast<size_t>(section->stride) * 7;  // with the spare row
+        for (size_t i = 0; i < size; ++i) section->bits[i] = static_cast<uint8_t>(0xA5 ^ i);
+        b.fillColor = 0x123456;
+        b.Fill(&c.r);
+        for (size_t i = 0; i < size; ++i) {
+            const int memRow = static_cast<int>(i) / section->stride;
+            const int x = static_cast<int>(i) % section->stride / 3 - 3, y = b.Height() - 1 - memRow;
+            const bool in = static_cast<int>(i) % section->stride < section->width * 3 && x >= c.l &&
+                            x < c.right && y >= c.t && y < c.bottom;
+            const uint8_t want = in ? static_cast<uint8_t>(0x123456 >> (8 * (i % section->stride % 3)))
+                                    : static_cast<uint8_t>(0xA5 ^ i);
+            ASSERT_EQ(section->bits[i], want) << "memory row " << memRow << " byte " << i % section->stride;
+        }
+    }
+}
+
 TEST(OBitmap, ColorKeyFromTheTopLeftPixel) {
     OBitmap src = Solid(3, 1, 0x00FF00);
     Set(src, 1, 0, 0xFF00FF);

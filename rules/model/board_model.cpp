@@ -118,15 +118,19 @@ int BoardModel::PlayColor(int c) {
     }
     const int sound = currentPlayer_ == 0 ? kSoundMovePlayer0 : kSoundMovePlayer1;
     if (listener_) listener_->OnSound(sound);
-    RecolorTerritory(geometry_.ZoneCell(currentPlayer_), c);
+    RecolorRegion(geometry_.ZoneCell(currentPlayer_), c, kTerritoryPictureOffset);
     CaptureEnclosedRegions(c);
     StartMoveAnimation();
     return sound;
 }
 
-void BoardModel::SetCellColor(int i, int c) {
+void BoardModel::StartCellChange(int i, int c, int pictureOffset) {
     cells_[i].mark = true;
-    cells_[i].StartChange(c + kTerritoryPictureOffset, c);
+    cells_[i].StartChange(c + pictureOffset, c);
+}
+
+void BoardModel::SetCellColor(int i, int c) {
+    StartCellChange(i, c, kTerritoryPictureOffset);
 }
 
 void BoardModel::SetCellColorNow(int i, int c) {
@@ -134,20 +138,34 @@ void BoardModel::SetCellColorNow(int i, int c) {
     cells_[i].ChangeNow(c + kTerritoryPictureOffset, c);
 }
 
-void BoardModel::RecolorTerritory(int s, int c) {
+void BoardModel::RecolorRegion(int s, int c, int pictureOffset) {
     const int old = cells_[s].colour;
     if (old == c) return;
-    SetCellColor(s, c);
-    // The flips start in the flood's order, which the move animation shows.
-    FloodCells(s, old, false, [&](int n) { SetCellColor(n, c); });
+    StartCellChange(s, c, pictureOffset);
+    // The flips start in the flood's order, which the animation shows.
+    FloodCells(s, old, false, [&](int n) { StartCellChange(n, c, pictureOffset); });
+    // Only the marks: flips started before (by an earlier island of the same change) keep running.
     for (CellState& cell : cells_) cell.mark = false;
-    MarkNewTerritory(s);
+    MarkNewRegion(s, pictureOffset);
 }
 
-void BoardModel::MarkNewTerritory(int s) {
+void BoardModel::MarkNewRegion(int s, int pictureOffset) {
     const int c = cells_[s].colour;
-    SetCellColor(s, c);
-    FloodCells(s, c, true, [&](int n) { SetCellColor(n, c); });
+    StartCellChange(s, c, pictureOffset);
+    FloodCells(s, c, true, [&](int n) { StartCellChange(n, c, pictureOffset); });
+}
+
+void BoardModel::StepIslandCells(bool CellState::*running) {
+    bool any = false;
+    for (int i = 0; i < geometry_.size(); ++i) {
+        if (!geometry_.InHexagon(i) || !(cells_[i].*running)) continue;
+        any = true;
+        cells_[i].Tick(CellState::kPeriod, frames_);
+    }
+    if (!any) {
+        phase_ = GamePhase::AwaitingMove;
+        ClearCellMarks();
+    }
 }
 
 void BoardModel::ShowTerritory(int s) {

@@ -126,10 +126,18 @@ class BoardModel {
     virtual int SkipsLimit() const { return 0; }
     virtual bool IslandWalls() const { return false; }
 
+    // Marks cell i and starts its flip to colour c, showing picture c + pictureOffset (the territory look,
+    // or 0 for the plain look of a changing island).
+    void StartCellChange(int i, int c, int pictureOffset);
     void SetCellColor(int i, int c);
     void SetCellColorNow(int i, int c);
-    void RecolorTerritory(int s, int c);
-    void MarkNewTerritory(int s);
+    // The region of s takes colour c with flips to picture c + pictureOffset; then the region of c that now
+    // holds s (its old cells and every region of c they touch) is marked and flips to that picture.
+    void RecolorRegion(int s, int c, int pictureOffset);
+    void MarkNewRegion(int s, int pictureOffset);
+    // One step of an island animation: every cell whose `running` flag is set advances its flip; when there
+    // is none, the animation ends and the marks are cleared.
+    void StepIslandCells(bool CellState::*running);
     void ShowTerritory(int s);
     void RecolorRegionNow(int s, int c);
     void ClearCellMarks();

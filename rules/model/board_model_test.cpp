@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <set>
 
 #include "rules/model/board_config_testing.h"
 #include "rules/model/board_testing.h"
@@ -237,11 +238,29 @@ TEST(BoardModel, EndCheckSeesEveryChangeSinceTheLast) {
 }
 
 TEST(BoardModel, PreviewShowsAbsorbedCellsOnly) {
-    LcgRandomSource random(4);
-    BoardModel board(SmallConfig(5, 5), random);
-    testing::SetColours(board, Field5({{3, 4, 2}, {2, 2, 2, 5}, {0, 5, 4, 3, 1}, {3, 4, 5, 3}, {4, 5, 4}}));
-    std::vector<bool> p = board.PreviewCells(2);
-    for (int i = 0; i < 25; ++i) EXPECT_EQ(p[i], i == 5 || i == 6 || i == 7 || i == 2) << i;  // not 0, 1
+    // The preview grows the territory of the player to move: 3 reaches cell 15 from player 0's start cell 10
+    // and cells 13 and 18 from player 1's start cell 14.
+    const struct {
+        int player, colour;
+        std::set<int> absorbed;
+    } cases[] = {
+        {0, 2, {2, 5, 6, 7}},  // not the captured pocket {0, 1}
+        {0, 3, {15}},
+        {1, 3, {13, 18}},
+        {1, 5, {8}},
+    };
+    for (const auto& c : cases) {
+        LcgRandomSource random(4);
+        BoardModel board(SmallConfig(5, 5), random);
+        testing::SetColours(
+            board, Field5({{3, 4, 2}, {2, 2, 2, 5}, {0, 5, 4, 3, 1}, {3, 4, 5, 3}, {4, 5, 4}}), c.player);
+        ASSERT_EQ(board.currentPlayer(), c.player);
+        std::vector<bool> p = board.PreviewCells(c.colour);
+        ASSERT_EQ(p.size(), 25u);
+        for (int i = 0; i < 25; ++i)
+            EXPECT_EQ(p[i], c.absorbed.count(i) != 0)
+                << "player " << c.player << " colour " << c.colour << " cell " << i;
+    }
 }
 
 TEST(BoardModel, ScoreAndEnd) {

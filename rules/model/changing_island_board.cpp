@@ -36,45 +36,15 @@ void ChangingIslandBoard::ChangeIslandColors() {
     for (int s : seeds_) {
         const int a = random_.Draw(colors_);
         if (!IsColorFree(cells_[s].colour) || !IsColorFree(a) || cells_[s].changing) continue;
-        RecolorIsland(s, a);
+        RecolorRegion(s, a, 0);  // the plain look
     }
     phase_ = GamePhase::IslandStep;
     if (listener_) listener_->OnIslandAnimationStarted();
 }
 
-void ChangingIslandBoard::SetCellColorPlain(int i, int c) {
-    cells_[i].mark = true;
-    cells_[i].StartChange(c, c);
-}
-
-void ChangingIslandBoard::RecolorIsland(int s, int b) {
-    const int c = cells_[s].colour;
-    if (b == c) return;
-    SetCellColorPlain(s, b);
-    // The flips start in the flood's order, which the island animation shows.
-    FloodCells(s, c, false, [&](int n) { SetCellColorPlain(n, b); });
-    // Only the marks: the clips of flips started by earlier seeds keep running.
-    for (CellState& cell : cells_) cell.mark = false;
-    MarkNewIsland(s);
-}
-
-void ChangingIslandBoard::MarkNewIsland(int s) {
-    const int b = cells_[s].colour;
-    SetCellColorPlain(s, b);
-    FloodCells(s, b, true, [&](int n) { SetCellColorPlain(n, b); });
-}
-
 void ChangingIslandBoard::StepIslandAnimation() {
-    bool any = false;
-    for (int i = 0; i < geometry_.size(); ++i) {
-        if (!geometry_.InHexagon(i) || !cells_[i].changing) continue;
-        any = true;
-        cells_[i].Tick(CellState::kPeriod, frames_);
-    }
-    if (!any) {
-        phase_ = GamePhase::AwaitingMove;
-        ClearCellMarks();
-    }
+    // Runs on the flips, not the marks: a later island of the same change clears the marks of earlier ones.
+    StepIslandCells(&CellState::changing);
 }
 
 void ChangingIslandBoard::ApplySaved(const SavedBoard& saved) {

@@ -23,9 +23,6 @@ class ChangingIslandBoard : public BoardModel {
     void ApplySaved(const SavedBoard& saved) override;
     void SaveExtras(SavedBoard& saved) const override;
     int SkipsLimit() const override { return skips(); }
-    void RecolorIsland(int s, int b);
-    void MarkNewIsland(int s);
-    void SetCellColorPlain(int i, int c);
 
     std::vector<int> seeds_;
     int movesSinceChange_ = 0;

@@ -46,16 +46,8 @@ void GrowingIslandBoard::FillCutOffPockets(int colour) {
 }
 
 void GrowingIslandBoard::StepIslandAnimation() {
-    bool any = false;
-    for (int i = 0; i < geometry_.size(); ++i) {
-        if (!geometry_.InHexagon(i) || !cells_[i].mark) continue;
-        any = true;
-        cells_[i].Tick(CellState::kPeriod, frames_);
-    }
-    if (!any) {
-        phase_ = GamePhase::AwaitingMove;
-        ClearCellMarks();
-    }
+    // Over the marked cells, the growth and the pockets it cut off: a flip clears its mark as it ends.
+    StepIslandCells(&CellState::mark);
 }
 
 void GrowingIslandBoard::Tick(bool clipsAtRest) {

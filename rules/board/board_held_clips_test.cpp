@@ -144,11 +144,19 @@ class HeldBoardClipsTest : public screentest::WindowFixture {
         screen->Tick(kTick);
         ASSERT_TRUE(ended.empty()) << "the screen ended the " << ended.front() << " under its holder";
         board->Tick();
+        ExpectOnlyHeldClipsOnScreen();
     }
-    // False once the screen ended a held clip: the board must not be touched again.
+    // A clip the board let go of (a cell's clip swapped out) has left the screen: the screen holds as many
+    // clips as the board does (each held one is on it: the game's end checks that).
+    void ExpectOnlyHeldClipsOnScreen() {
+        size_t held = 0;
+        ForEachHeld([&](const char*, OClip*) { ++held; });
+        ASSERT_EQ(screen->Clips().size(), held) << "clips no one holds stay on the screen";
+    }
+    // False once the screen ended a held clip (the board must not be touched again) or a check failed.
     bool Steps(const Fixture& fx, int n) {
-        for (int i = 0; i < n && ended.empty(); ++i) Step(fx);
-        return ended.empty();
+        for (int i = 0; i < n && ended.empty() && !HasFatalFailure(); ++i) Step(fx);
+        return ended.empty() && !HasFatalFailure();
     }
 
     // Player 0 waits, hovers each free colour's button long enough for every previewed picture to run
@@ -198,6 +206,7 @@ TEST_F(HeldBoardClipsTest, NoScriptFrameOrLifetimeEndsAClipTheBoardHolds) {
             SCOPED_TRACE(testing::Message() << "kind " << kind);
             Make(static_cast<GameKind>(kind), 60 + kind);
             PlayGame(fx);
+            if (HasFatalFailure()) return;
             // A clip ended under its holder: the board is dropped unused by the next fixture.
             if (!ended.empty()) break;
             ASSERT_TRUE(board->IsGameOver());
