@@ -59,7 +59,7 @@ class RenderBudget {
     // The most of its own playing time a song's rendering may take. The output thread renders the song beside
     // the effects and the mix, and CPU time leaves out its waits for a core: at half, the other half of the
     // song's time is left for those and for a busy machine, so the device's buffer stays full; a song that
-    // takes more is too close to not keeping up at all. The game's songs take 3 % over their costliest
+    // takes more is too close to not keeping up at all. The game's songs take about 3 % over their costliest
     // window: they keep up on a machine eight times slower.
     static constexpr double kMaxShareOfSongTime = 0.5;
     // A few seconds: long enough that a burst of new voices does not stop a song, short enough that one that
