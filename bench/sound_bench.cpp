@@ -211,8 +211,9 @@ void BM_SlowestSongBlock(benchmark::State& state) {
             slowest = std::max(slowest, took.count());
             seconds += double{kBlock} / audio::kRate;
         }
-        // The most CPU any 4 s of song took.
-        const size_t window = static_cast<size_t>(4 * audio::kRate / kBlock);
+        // The most CPU any window of song took, as the sequencer's rule counts it.
+        const size_t window =
+            static_cast<size_t>(audio::RenderBudget::kWindowSeconds * audio::kRate / kBlock);
         double sum = 0;
         for (size_t i = 0; i < costs.size(); ++i) {
             sum += costs[i] - (i >= window ? costs[i - window] : 0);
@@ -222,6 +223,9 @@ void BM_SlowestSongBlock(benchmark::State& state) {
     }
     state.counters["refused"] = refused;
     state.counters["worst_4s_cpu_s"] = worstWindow;
+    // Against the most of its playing time a song may take: past 1, the sequencer stops it.
+    state.counters["worst_4s_of_rule"] =
+        worstWindow / (audio::RenderBudget::kMaxShareOfSongTime * audio::RenderBudget::kWindowSeconds);
     state.counters["slowest_block_ms"] = slowest;
     state.counters["slowest_block_cpu_ms"] = slowestCpu;
     state.counters["song_s"] = seconds;

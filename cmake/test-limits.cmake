@@ -31,6 +31,7 @@ gh_test_limit(150 400 GameSoak.DemonstrationGamesOverEveryKindAndLevel)
 gh_test_limit(45 360 RedrawTest.DirtyRedrawEqualsFullRedrawUnderRandomChanges)
 gh_test_limit(45 300 Text.GlyphsDroppedPastTheBudgetComeBackTheSame)
 gh_test_limit(45 180 ClipFileTest.DecodedPixelsOfOneFileAreBudgeted)
+gh_test_limit(30 150 FluidSequencerTest.TheGamesSongsPlayToTheirEndOnAMachineEightTimesSlower)
 gh_test_limit(15 150 GameProperty.ComputerGamesEndAndKeepTheInvariants GameProperty.EveryDealLeavesAMoveToPlay)
 gh_test_limit(15 120
               DialogFlow.AGameToItsEndRecordsATypedAndPastedNameAndTheTableShowsIt

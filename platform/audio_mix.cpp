@@ -351,7 +351,7 @@ bool RenderBudget::Add(double cost, int frames) {
         cost_ -= blocks_.front().cost, frames_ -= blocks_.front().frames;
         blocks_.pop_front();
     }
-    return cost_ > kShare * kWindowSeconds;
+    return cost_ > kMaxShareOfSongTime * kWindowSeconds;
 }
 
 void RenderBudget::Reset() {

@@ -50,16 +50,20 @@ enum class Line { WaveOut = 0, Synthesizer = 1, Master = 2 };
 constexpr uint32_t kLineMax = 65535;
 
 // Whether a music source keeps up with the song it plays: the CPU time its blocks cost, summed over the last
-// window of song time, against a share of one core over the whole window. Until the window has played, a
-// song has the whole window's allowance, so neither a costly start nor one slow block stops it; what does
-// is a song that costs more than the share for as long as the window lasts. CPU time, not the wall clock: a
-// render that waits for a core on a busy machine is not charged for the wait.
+// window of song time, against a share of that time. Until the window has played, a song has the whole
+// window's allowance, so neither a costly start nor one slow block stops it; what does is a song whose
+// rendering takes more than the share of its playing time for as long as the window lasts. CPU time, not the
+// wall clock: a render that waits for a core on a busy machine is not charged for the wait.
 class RenderBudget {
   public:
-    // A render block holds four of the device's periods and has to be done within one of them, beside the
-    // effects and the rest of the program. A tenth of a core is five times what the game's songs take over
-    // their costliest window.
-    static constexpr double kShare = 0.1;
+    // The most of its own playing time a song's rendering may take. The output thread renders the song beside
+    // the effects and the mix, and CPU time leaves out its waits for a core: at half, the other half of the
+    // song's time is left for those and for a busy machine, so the device's buffer stays full; a song that
+    // takes more is too close to not keeping up at all. The game's songs take about 3 % over their costliest
+    // window: they keep up on a machine eight times slower.
+    static constexpr double kMaxShareOfSongTime = 0.5;
+    // A few seconds: long enough that a burst of new voices does not stop a song, short enough that one that
+    // cannot keep up is stopped after a few seconds of it.
     static constexpr double kWindowSeconds = 4.0;
 
     // After each block: what it cost in seconds of CPU and how many frames of song it rendered. True once the

@@ -353,22 +353,30 @@ TEST(Mixer, MainThreadCallsDoNotWaitForARenderingSource) {
     EXPECT_EQ(calls.load(), 1);
 }
 
-// A song is charged the CPU time of its blocks over the last 4 s of song and stopped once that exceeds a
-// tenth of a core over the whole window; the first block that takes it over is the one reported.
+// A song is charged the CPU time of its blocks over the last 4 s of song and stopped once that exceeds the
+// share of the whole window; the first block that takes it over is the one reported. A song that takes less
+// than half of its playing time keeps up, one that takes all of it does not.
 TEST(RenderBudget, StopsOnlyASongThatCostsTooMuchForAWholeWindow) {
     constexpr int kBlock = 4096;  // 93 ms
     constexpr double kBlockSeconds = double{kBlock} / audio::kRate;
+    constexpr double kShare = audio::RenderBudget::kMaxShareOfSongTime;
+    constexpr double kAllowance = kShare * audio::RenderBudget::kWindowSeconds;
     const struct {
         const char* name;
         std::function<double(int)> cost;  // of block i
         int stoppedAt;                    // -1: never within 1000 blocks (93 s)
     } cases[] = {
-        {"steady at 9 % of a core", [](int) { return 0.09 * kBlockSeconds; }, -1},
-        {"a costly start, then cheap", [](int i) { return i == 0 ? 0.35 : 0.01 * kBlockSeconds; }, -1},
-        {"a costly second every 10 s", [](int i) { return i % 108 == 50 ? 0.3 : 0.02 * kBlockSeconds; }, -1},
-        {"steady at twice a block's length", [](int) { return 2 * kBlockSeconds; }, 2},
-        {"steady at 12 % of a core", [](int) { return 0.12 * kBlockSeconds; }, 35},
-        {"cheap, then steady at 30 %", [](int i) { return (i < 200 ? 0.01 : 0.3) * kBlockSeconds; }, 213},
+        {"steady at 9/10 of the share", [](int) { return 0.9 * kShare * kBlockSeconds; }, -1},
+        {"a costly start, then cheap",
+         [](int i) { return i == 0 ? 0.875 * kAllowance : 0.1 * kShare * kBlockSeconds; }, -1},
+        {"a costly second every 10 s",
+         [](int i) { return i % 108 == 50 ? 0.75 * kAllowance : 0.2 * kShare * kBlockSeconds; }, -1},
+        {"steady at 20 times the share", [](int) { return 20 * kShare * kBlockSeconds; }, 2},
+        {"steady at 6/5 of the share", [](int) { return 1.2 * kShare * kBlockSeconds; }, 35},
+        {"cheap, then steady at 3 times the share",
+         [](int i) { return (i < 200 ? 0.1 : 3) * kShare * kBlockSeconds; }, 213},
+        {"steady at 45 % of the song's time", [](int) { return 0.45 * kBlockSeconds; }, -1},
+        {"steady at the song's time", [](int) { return kBlockSeconds; }, 21},
     };
     for (const auto& c : cases) {
         audio::RenderBudget budget;
@@ -377,7 +385,7 @@ TEST(RenderBudget, StopsOnlyASongThatCostsTooMuchForAWholeWindow) {
             if (budget.Add(c.cost(i), kBlock)) stopped = i;
         EXPECT_EQ(stopped, c.stoppedAt) << c.name;
         budget.Reset();
-        EXPECT_FALSE(budget.Add(0.39, kBlock)) << c.name << ": a reset budget is whole again";
+        EXPECT_FALSE(budget.Add(0.975 * kAllowance, kBlock)) << c.name << ": a reset budget is whole again";
     }
 }
 

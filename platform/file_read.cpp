@@ -1,17 +1,24 @@
 #include "platform/file_read.h"
 
 #include <algorithm>
+#include <atomic>
 #include <utility>
 
 namespace platform {
 
 namespace {
 constexpr size_t kReadChunk = size_t{64} << 10;
+std::atomic<FileReadObserver> gObserver{nullptr};
+}  // namespace
+
+void SetFileReadObserver(FileReadObserver observer) {
+    gObserver = observer;
 }
 
 bool ReadRegularFile(const std::filesystem::path& path, size_t maxBytes, std::vector<uint8_t>& out) {
     const UniqueFile f{OpenRegularFile(path)};
     if (!f) return false;
+    if (const FileReadObserver observe = gObserver) observe(path);
     std::vector<uint8_t> bytes;
     // The size is only a hint: the file may change while it is read, so the reads themselves are bounded.
     size_t hint = 0;

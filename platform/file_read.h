@@ -24,4 +24,8 @@ bool ReadRegularFile(const std::filesystem::path& path, size_t maxBytes, std::ve
 // True when the path opens as a regular file, for files that a library opens by name itself.
 bool IsReadableRegularFile(const std::filesystem::path& path);
 
+// For tests: called, on the reading thread, with the path of every file ReadRegularFile opens; null for none.
+using FileReadObserver = void (*)(const std::filesystem::path& path);
+void SetFileReadObserver(FileReadObserver observer);
+
 }  // namespace platform

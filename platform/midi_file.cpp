@@ -68,7 +68,8 @@ void PutBe32(std::vector<uint8_t>& out, uint32_t v) {
 
 }  // namespace
 
-MidiWalk WalkMidiFile(const std::vector<uint8_t>& data, MidiHeader& h, const MidiEventSink& on) {
+MidiWalk WalkMidiFile(const std::vector<uint8_t>& data, MidiHeader& h, const MidiEventSink& on,
+                      const MidiTrackSink& trackEnd) {
     Reader r(data.data(), data.size());
     uint32_t magic, len;
     if (!r.Be(4, magic) || magic != kMThd || !r.Be(4, len) || len < 6 || !r.Be(2, h.format) ||
@@ -79,34 +80,35 @@ MidiWalk WalkMidiFile(const std::vector<uint8_t>& data, MidiHeader& h, const Mid
     for (uint32_t t = 0; t < h.tracks;) {
         uint32_t id, size;
         if (!r.Be(4, id) || !r.Be(4, size) || size > data.size() - r.Pos()) return MidiWalk::BadChunk;
+        const size_t bodyAt = r.Pos();
         Reader tr(r.At(), size);
         r.Skip(size);
         if (id != kMTrk) continue;
         ++t;
-        uint64_t tick = 0;
-        uint32_t status = 0, delta, b;
+        MidiEvent e;
+        uint32_t status = 0, b;
         bool ok = true;
         while (ok && tr.Pos() < size) {
-            ok = tr.Vlq(delta) && tr.U8(b);
+            ok = tr.Vlq(e.delta) && tr.U8(b);
             if (!ok) break;
-            tick += delta;
+            e.tick += e.delta;
+            e.begin = bodyAt + tr.Pos() - 1;
             // Without a status byte the last one runs on and b is already the first data byte.
             if (b & 0x80)
                 status = b;
             else if (!status)
                 ok = false;
             if (!ok) break;
-            uint32_t type = 0;
+            e.status = status, e.type = 0, e.meta = nullptr, e.metaSize = 0;
             if (status == 0xFF) {
-                uint32_t n;
-                ok = tr.U8(type) && tr.Vlq(n) && n <= size - tr.Pos();
-                if (ok) ok = on(tick, status, type, tr.At(), n) && tr.Skip(n);
+                ok = tr.U8(e.type) && tr.Vlq(e.metaSize) && e.metaSize <= size - tr.Pos();
+                if (ok) e.meta = tr.At();
+                ok = ok && tr.Skip(e.metaSize);
                 status = 0;
-                continue;
-            }
-            if (status == 0xF0 || status == 0xF7) {
+            } else if (status == 0xF0 || status == 0xF7) {
                 uint32_t n;
                 ok = tr.Vlq(n) && tr.Skip(n);
+                // Running status ends here, so the event after it has its own status byte.
                 status = 0;
             } else if (status >= 0xF0) {
                 ok = false;  // system common and real-time bytes have no place in a file
@@ -116,9 +118,11 @@ MidiWalk WalkMidiFile(const std::vector<uint8_t>& data, MidiHeader& h, const Mid
                 const int bytes = ((status & 0xF0) == 0xC0 || (status & 0xF0) == 0xD0) ? 1 : 2;
                 ok = tr.Skip((b & 0x80) ? bytes : bytes - 1);
             }
-            if (ok) ok = on(tick, status, type, nullptr, 0);
+            e.end = bodyAt + tr.Pos();
+            if (ok) ok = on(e);
         }
         if (!ok) result = MidiWalk::BadEvent;
+        if (trackEnd) trackEnd(bodyAt - 8, bodyAt + size);
     }
     return result;
 }
@@ -142,13 +146,12 @@ bool CheckMidiFile(const std::vector<uint8_t>& data, std::string* why) {
     // A tempo of 0 is kept: the player would start everything after it at once.
     std::map<uint64_t, uint32_t> tempos;
     bool tooMany = false;
-    const MidiWalk w = WalkMidiFile(
-        data, h, [&](uint64_t tick, uint32_t status, uint32_t type, const uint8_t* p, uint32_t n) {
-            if (status == 0xFF && type == 0x51 && n == 3)
-                tempos[tick] = uint32_t{p[0]} << 16 | uint32_t{p[1]} << 8 | p[2];
-            tooMany = ++events > kMaxMidiEvents || ++perTick[tick] > kMaxMidiEventsAtOneTick;
-            return !tooMany;
-        });
+    const MidiWalk w = WalkMidiFile(data, h, [&](const MidiEvent& e) {
+        if (e.status == 0xFF && e.type == 0x51 && e.metaSize == 3)
+            tempos[e.tick] = uint32_t{e.meta[0]} << 16 | uint32_t{e.meta[1]} << 8 | e.meta[2];
+        tooMany = ++events > kMaxMidiEvents || ++perTick[e.tick] > kMaxMidiEventsAtOneTick;
+        return !tooMany;
+    });
     if (w == MidiWalk::NoMidi) return fail("no MIDI header");
     if (h.format > 2 || h.tracks == 0) return fail("no tracks in the header");
     if (h.division & 0x8000) return fail("time code timing");
@@ -172,83 +175,52 @@ bool CheckMidiFile(const std::vector<uint8_t>& data, std::string* why) {
     return true;
 }
 
-}  // namespace audio
-
-namespace audio {
-
 std::vector<uint8_t> WithoutSysex(const std::vector<uint8_t>& data) {
-    Reader r(data.data(), data.size());
-    uint32_t magic, len, format, tracks;
-    if (!r.Be(4, magic) || magic != kMThd || !r.Be(4, len) || len < 6 || !r.Be(2, format) ||
-        !r.Be(2, tracks) || !r.Skip(len - 4))
-        return data;
-    std::vector<uint8_t> out(data.begin(), data.begin() + static_cast<std::ptrdiff_t>(r.Pos()));
+    std::vector<uint8_t> out, track;
+    size_t copied = 0;     // the file's bytes before this are in out
+    uint32_t pending = 0;  // delta time of the events dropped since the last one kept
     bool dropped = false;
-    // The player reads the declared number of tracks, as the walk does; what follows them stays as it is.
-    for (uint32_t t = 0; t < tracks;) {
-        const size_t chunkAt = r.Pos();
-        uint32_t id, size;
-        if (!r.Be(4, id) || !r.Be(4, size) || size > data.size() - r.Pos()) return data;
-        const uint8_t* body = r.At();
-        r.Skip(size);
-        if (id != kMTrk) {
-            out.insert(out.end(), data.begin() + static_cast<std::ptrdiff_t>(chunkAt),
-                       data.begin() + static_cast<std::ptrdiff_t>(r.Pos()));
-            continue;
-        }
-        ++t;
-        Reader tr(body, size);
-        std::vector<uint8_t> track;
-        uint32_t pending = 0;  // delta time of the events dropped since the last one kept
-        // An empty sequencer-specific meta event holds time a delta cannot carry; players skip it.
-        auto holdPending = [&] {
-            PutVlq(track, pending);
-            track.insert(track.end(), {0xFF, 0x7F, 0x00});
-            pending = 0;
-        };
-        uint32_t status = 0;
-        while (tr.Pos() < size) {
-            uint32_t delta, b, n;
-            if (!tr.Vlq(delta) || !tr.U8(b)) return data;
-            const size_t eventAt = tr.Pos() - 1;
-            if (b & 0x80)
-                status = b;
-            else if (!status)
-                return data;
-            bool sysex = false;
-            if (status == 0xFF) {
-                uint32_t type;
-                if (!tr.U8(type) || !tr.Vlq(n) || !tr.Skip(n)) return data;
-                status = 0;
-            } else if (status == 0xF0 || status == 0xF7) {
-                if (!tr.Vlq(n) || !tr.Skip(n)) return data;
-                // Running status ends here, so the event after it has its own status byte.
-                status = 0;
-                sysex = true;
-            } else if (status >= 0xF0) {
-                return data;
-            } else {
-                const int bytes = ((status & 0xF0) == 0xC0 || (status & 0xF0) == 0xD0) ? 1 : 2;
-                if (!tr.Skip((b & 0x80) ? bytes : bytes - 1)) return data;
-            }
-            if (kMaxDelta - pending < delta) holdPending();
-            pending += delta;
-            if (sysex) {
+    // An empty sequencer-specific meta event holds time a delta cannot carry; players skip it.
+    auto holdPending = [&] {
+        PutVlq(track, pending);
+        track.insert(track.end(), {0xFF, 0x7F, 0x00});
+        pending = 0;
+    };
+    auto bytes = [&](size_t from, size_t to) {
+        return std::pair(data.begin() + static_cast<std::ptrdiff_t>(from),
+                         data.begin() + static_cast<std::ptrdiff_t>(to));
+    };
+    MidiHeader h;
+    const MidiWalk w = WalkMidiFile(
+        data, h,
+        [&](const MidiEvent& e) {
+            if (kMaxDelta - pending < e.delta) holdPending();
+            pending += e.delta;
+            if (e.status == 0xF0 || e.status == 0xF7) {
                 dropped = true;
-                continue;
+                return true;
             }
             PutVlq(track, pending);
             pending = 0;
-            track.insert(track.end(), body + eventAt, body + tr.Pos());
-        }
-        // The track keeps its length when it ends with dropped events.
-        if (pending) holdPending();
-        out.insert(out.end(), {'M', 'T', 'r', 'k'});
-        PutBe32(out, static_cast<uint32_t>(track.size()));
-        out.insert(out.end(), track.begin(), track.end());
-    }
-    if (!dropped) return data;
-    out.insert(out.end(), data.begin() + static_cast<std::ptrdiff_t>(r.Pos()), data.end());
+            const auto [from, to] = bytes(e.begin, e.end);
+            track.insert(track.end(), from, to);
+            return true;
+        },
+        [&](size_t chunkBegin, size_t chunkEnd) {
+            // The track keeps its length when it ends with dropped events.
+            if (pending) holdPending();
+            // The header, and chunks of other kinds, as they are.
+            const auto [from, to] = bytes(copied, chunkBegin);
+            out.insert(out.end(), from, to);
+            out.insert(out.end(), {'M', 'T', 'r', 'k'});
+            PutBe32(out, static_cast<uint32_t>(track.size()));
+            out.insert(out.end(), track.begin(), track.end());
+            track.clear();
+            copied = chunkEnd;
+        });
+    if (w != MidiWalk::Done || !dropped) return data;
+    // What follows the declared tracks stays as it is.
+    out.insert(out.end(), data.begin() + static_cast<std::ptrdiff_t>(copied), data.end());
     return out;
 }
 

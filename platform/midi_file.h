@@ -46,13 +46,28 @@ class MidiClock {
     uint32_t tempo_ = 500000;
 };
 enum class MidiWalk { Done, NoMidi, BadChunk, BadEvent };
-// on(tick, status, meta type, meta data, meta size) after each whole event; false stops its track.
-using MidiEventSink = std::function<bool(uint64_t, uint32_t, uint32_t, const uint8_t*, uint32_t)>;
+// One whole event of a track.
+struct MidiEvent {
+    uint64_t tick = 0;
+    uint32_t delta = 0;
+    uint32_t status = 0;  // 0xFF for a meta event, 0xF0 or 0xF7 for a system exclusive one
+    uint32_t type = 0;    // of a meta event, with its data
+    const uint8_t* meta = nullptr;
+    uint32_t metaSize = 0;
+    // Where the event's bytes after its delta time lie in the file: from its status byte, or under running
+    // status from its first data byte.
+    size_t begin = 0, end = 0;
+};
+// After each whole event; false stops its track.
+using MidiEventSink = std::function<bool(const MidiEvent&)>;
+// After each "MTrk" chunk's events: where the chunk (its header first) begins and ends in the file.
+using MidiTrackSink = std::function<void(size_t chunkBegin, size_t chunkEnd)>;
 
-// Reads the header, then every event of the declared count of "MTrk" chunks, handing each to on (status
-// 0xFF for meta events, with their type and data; the others without). A broken event ends its track
-// (BadEvent is remembered) and the walk goes on with the next chunk; a chunk past the end stops it.
-MidiWalk WalkMidiFile(const std::vector<uint8_t>& data, MidiHeader& h, const MidiEventSink& on);
+// Reads the header, then every event of the declared count of "MTrk" chunks, handing each to on. A broken
+// event ends its track (BadEvent is remembered) and the walk goes on with the next chunk; a chunk past the
+// end stops it.
+MidiWalk WalkMidiFile(const std::vector<uint8_t>& data, MidiHeader& h, const MidiEventSink& on,
+                      const MidiTrackSink& trackEnd = {});
 
 // The file without its system exclusive events (F0 and F7), which the game's songs never use and which can
 // cost the synthesizer far more than a note: each one's delta time goes to the event after it, so every

@@ -165,15 +165,14 @@ TEST(MidiFileCheck, SongSecondsOverTheSameWalk) {
 
 namespace {
 
-// Every event the walk sees, as tick, status (0 for a sysex event) and meta type.
+// Every event the walk sees, as tick, status and meta type.
 std::vector<std::array<uint64_t, 3>> Events(const Bytes& file) {
     std::vector<std::array<uint64_t, 3>> out;
     audio::MidiHeader h;
-    audio::WalkMidiFile(file, h,
-                        [&](uint64_t tick, uint32_t status, uint32_t type, const uint8_t*, uint32_t) {
-                            out.push_back({tick, status, type});
-                            return true;
-                        });
+    audio::WalkMidiFile(file, h, [&](const audio::MidiEvent& e) {
+        out.push_back({e.tick, e.status, e.type});
+        return true;
+    });
     return out;
 }
 
@@ -204,7 +203,7 @@ TEST(MidiFileCheck, WithoutSysexKeepsEveryOtherEventWhereItWas) {
         const Bytes out = audio::WithoutSysex(file);
         EXPECT_TRUE(audio::CheckMidiFile(out)) << c.name;
         auto kept = Events(file);
-        std::erase_if(kept, [](const auto& e) { return e[1] == 0; });  // the walk's sysex events
+        std::erase_if(kept, [](const auto& e) { return e[1] == 0xF0 || e[1] == 0xF7; });
         auto left = Events(out);
         // The filler that carries time past the longest delta.
         std::erase_if(left, [](const auto& e) { return e[1] == 0xFF && e[2] == 0x7F; });

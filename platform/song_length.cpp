@@ -12,15 +12,14 @@ double SongSeconds(const std::vector<uint8_t>& data) {
     std::map<uint64_t, uint32_t> tempos;
     uint64_t endTick = 0;
     MidiHeader h;
-    const MidiWalk w = WalkMidiFile(
-        data, h, [&](uint64_t tick, uint32_t status, uint32_t type, const uint8_t* p, uint32_t n) {
-            if (status == 0xFF && type == 0x51 && n == 3) {
-                const uint32_t us = uint32_t{p[0]} << 16 | uint32_t{p[1]} << 8 | p[2];
-                if (us) tempos[tick] = us;
-            }
-            endTick = std::max(endTick, tick);
-            return true;
-        });
+    const MidiWalk w = WalkMidiFile(data, h, [&](const MidiEvent& e) {
+        if (e.status == 0xFF && e.type == 0x51 && e.metaSize == 3) {
+            const uint32_t us = uint32_t{e.meta[0]} << 16 | uint32_t{e.meta[1]} << 8 | e.meta[2];
+            if (us) tempos[e.tick] = us;
+        }
+        endTick = std::max(endTick, e.tick);
+        return true;
+    });
     if (w == MidiWalk::NoMidi) return -1;
     const uint32_t division = h.division;
     if (division & 0x8000) {

@@ -10,6 +10,7 @@
 #include "engine/graphics/jpeg.h"
 #include "platform/parse_int.h"
 #include "toolkit/data_path.h"
+#include "toolkit/loaded_pictures.h"
 #include "toolkit/palette.h"
 
 namespace {
@@ -30,6 +31,16 @@ bool StartsWith(std::string_view s, std::string_view prefix) {
 // Drops up to n leading characters.
 void EraseFront(std::string& s, size_t n) {
     s.erase(0, std::min(n, s.size()));
+}
+
+// Shares the pixels of a clip's first frame, or for a clip made of animations the first frame of its first.
+bool ShareFirstPicture(const OClip& clip, OBitmap& bitmap) {
+    const OBitmap* first = nullptr;
+    if (!clip.frames.empty())
+        first = clip.frames[0].get();
+    else if (!clip.animations.empty() && !clip.animations[0]->frames.empty())
+        first = clip.animations[0]->frames[0].get();
+    return first && first->HasPixels() && bitmap.ShareFrom(first);
 }
 
 // The memory a loaded picture keeps: its section's rows (a clip's first frame keeps the whole section) and
@@ -494,16 +505,12 @@ void AScrollText::RegisterPicture(std::string_view word, bool jpeg) {
     if (file) {
         if (jpeg) {
             ok = LoadJpegFile(*bitmap, file->string());
+        } else if (const OClip* kept = FindLoadedPicture(*file)) {
+            // A picture a screen already holds is not decoded a second time.
+            ok = ShareFirstPicture(*kept, *bitmap);
         } else {
             OClip clip;
-            if (clip.LoadFromFile(file->string().c_str())) {
-                const OBitmap* first = nullptr;
-                if (!clip.frames.empty())
-                    first = clip.frames[0].get();
-                else if (!clip.animations.empty() && !clip.animations[0]->frames.empty())
-                    first = clip.animations[0]->frames[0].get();
-                ok = first && first->HasPixels() && bitmap->ShareFrom(first);
-            }
+            ok = clip.LoadFromFile(file->string().c_str()) && ShareFirstPicture(clip, *bitmap);
         }
     }
     if (ok && bitmap->HasPixels()) {

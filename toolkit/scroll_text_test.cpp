@@ -14,6 +14,7 @@
 #include "engine/clip/clip_writer.h"
 #include "engine/graphics/jpeg.h"
 #include "toolkit/data_path.h"
+#include "toolkit/loaded_pictures.h"
 #include "toolkit/text_testing.h"
 
 namespace {
@@ -344,6 +345,25 @@ TEST_F(PictureFileTest, PicturesLoadOnlyFromInsideTheDataFolder) {
         ASSERT_EQ(t->Pictures().size(), 1u) << c.tag;
         EXPECT_EQ(t->Pictures().begin()->second->Width(), c.width) << c.tag;
     }
+}
+
+// A picture a screen keeps under a file's path is shared, not read again: here the file is not even there.
+// Once withdrawn, the name reads the file again.
+TEST_F(PictureFileTest, AKeptPictureIsSharedInsteadOfRead) {
+    OClip kept;
+    auto frame = std::make_unique<OBitmap>();
+    ASSERT_TRUE(frame->Create(7, 2, 0x112233));
+    kept.AddFrame(std::move(frame));
+    KeepLoadedPicture(root / "data" / "kept.clp", &kept);
+    auto t = Make(1000);
+    t->dataFolder = root / "data";
+    t->SetText("<add_clip_a_kept.clp> <add_clip_b_./kept.clp> <add_clip_c_frames.clp>", kAlignLeft, false);
+    EXPECT_EQ(t->Pictures().at("a")->Data(), kept.frames[0]->Data());
+    EXPECT_EQ(t->Pictures().at("b")->Data(), kept.frames[0]->Data());
+    EXPECT_EQ(t->Pictures().at("c")->Width(), 6);
+    WithdrawLoadedPicture(&kept);
+    t->SetText("<add_clip_d_kept.clp>", kAlignLeft, false);
+    EXPECT_EQ(t->Pictures().at("d")->Width(), 10);  // the placeholder: no such file
 }
 
 // The pictures of one text share a memory budget: a text naming one big picture many times gets it until

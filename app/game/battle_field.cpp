@@ -10,6 +10,7 @@
 #include "rules/board/honey_comb.h"
 #include "rules/board/honey_comb_variants.h"
 #include "rules/model/board_config.h"
+#include "toolkit/loaded_pictures.h"
 
 BattleField* gGame = nullptr;
 
@@ -21,7 +22,11 @@ std::unique_ptr<OClip> LoadPicture(const char* format, int a, int b = 0) {
     std::snprintf(path, sizeof path, format, a, b);
     auto clip = std::make_unique<OClip>();
     // A picture that does not load stays empty (the board draws nothing for it), whatever the loader kept.
-    if (!clip->LoadFromFile(path)) clip->Clear();
+    // One that does is shared with the help text, which shows the cells, instead of being decoded again.
+    if (!clip->LoadFromFile(path))
+        clip->Clear();
+    else
+        KeepLoadedPicture(path, clip.get());
     return clip;
 }
 
@@ -64,6 +69,8 @@ BattleField::BattleField(OWindow* window, int x, int y, int width, int height)
 BattleField::~BattleField() {
     // The rules object removes its clips from this screen, so it goes while the screen is whole.
     board_.reset();
+    for (const auto* set : {&cellPictures_, &miscPictures_, &buttonPictures_})
+        for (const auto& clip : *set) WithdrawLoadedPicture(clip.get());
 }
 
 std::vector<OClip*> BattleField::LevelCellPictures(int level) const {

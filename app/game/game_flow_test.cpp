@@ -1,14 +1,20 @@
 // Whole-program flows: the real main window, start-up and game screen on the headless back end, driven by
 // 30 ms ticks and injected input, in a temporary folder that links the generated game data.
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <mutex>
 
+#include "app/dialogs/help_text_wnd.h"
 #include "app/game/game_flow_testing.h"
 #include "app/game/screenshot_testing.h"
 #include "engine/random/main_random.h"
+#include "platform/file_read.h"
+#include "rules/board/board_pictures.h"
 #include "toolkit/clip_num.h"
+#include "toolkit/file_view.h"
 
 namespace {
 
@@ -390,6 +396,54 @@ TEST_F(GameFlow, LinksGoToTheConfiguredAddresses) {
     EXPECT_EQ(headless::OpenedUrls()[0], gHomePageUrl1);
     EXPECT_EQ(headless::OpenedUrls()[1], gProductPageUrl);
     for (const auto& url : headless::OpenedUrls()) EXPECT_TRUE(url.ends_with("?r=kzv")) << url;
+}
+
+// The picture files read, by name; the music thread may read songs meanwhile.
+std::mutex gReadsMutex;
+std::map<std::string, int> gPictureReads;
+
+// A start reads and decodes every picture file once: the cell pictures that the board screen loads and the
+// help text shows too among them. The help's pictures are still the cells' first frames.
+TEST_F(GameFlow, AStartReadsEachPictureOnce) {
+    struct Observe {
+        Observe() {
+            platform::SetFileReadObserver([](const fs::path& path) {
+                if (path.extension() != ".clp") return;
+                const std::lock_guard lock(gReadsMutex);
+                ++gPictureReads[path.generic_string()];
+            });
+        }
+        ~Observe() { platform::SetFileReadObserver(nullptr); }
+    } observe;
+    gPictureReads.clear();
+    Start();
+    {
+        const std::lock_guard lock(gReadsMutex);
+        EXPECT_GE(gPictureReads.size(), 100u);
+        for (const auto& [path, reads] : gPictureReads) EXPECT_EQ(reads, 1) << path;
+        for (int level = 0; level < rules::kLevelCount; ++level)
+            for (int i = 0; i < rules::kCellPictures; ++i)
+                EXPECT_TRUE(gPictureReads.contains(BoardPictureSets::CellPath(level, i)))
+                    << level << " " << i;
+    }
+
+    ASSERT_NE(gHelpWnd, nullptr);
+    const auto& shown = dynamic_cast<AHelpTextWnd&>(*gHelpWnd).view->text->Pictures();
+    for (int i = 0; i < rules::kCellPictures; ++i) {
+        OClip cell;
+        char path[40];
+        std::snprintf(path, sizeof path, "clp/set01/subset1/%03d.clp", i + 1);
+        ASSERT_TRUE(cell.LoadFromFile(path));
+        const OBitmap& first = cell.frames.empty() ? *cell.animations.at(0)->frames.at(0) : *cell.frames[0];
+        const auto it = shown.find("cell" + std::to_string(i));
+        ASSERT_NE(it, shown.end()) << i;
+        const OBitmap& picture = *it->second;
+        ASSERT_EQ(picture.Width(), first.Width()) << i;
+        ASSERT_EQ(picture.Height(), first.Height()) << i;
+        for (int y = 0; y < first.Height(); ++y)
+            ASSERT_EQ(std::memcmp(picture.Row(y), first.Row(y), static_cast<size_t>(first.Width()) * 3), 0)
+                << i << " row " << y;
+    }
 }
 
 TEST(GameKindNames, EveryKindAndLevelIncludingOutOfRange) {

@@ -325,12 +325,14 @@ TEST_F(MusicWorkerTest, ARealSongSoundsEndsAndIsFollowed) {
 
 // A song that cannot keep up is stopped by the sequencer, which reports it once; the next poll moves the
 // playlist on to a song that plays, and the one stopped is not started again. Its blocks are charged by a
-// clock of the test's: two block lengths of CPU each while the dense song is open, next to nothing after.
+// clock of the test's: a third of the window's allowance each (seven block lengths of CPU) while the dense
+// song is open, next to nothing after.
 TEST_F(MusicWorkerTest, ASongThatCannotKeepUpGivesWayToTheNext) {
 #if defined(_WIN32)
     GTEST_SKIP() << "the Windows builds' sequencer renders nothing of its own to charge";
 #endif
-    double now = 0, charge = 0.2;
+    double now = 0,
+           charge = audio::RenderBudget::kMaxShareOfSongTime * audio::RenderBudget::kWindowSeconds / 3;
     auto real = audio::MakeFluidSequencer(headless::AudioMixer(), audio::FindSoundFont(),
                                           [&] { return now += charge; });
     MusicWorker w(*real, 5);

@@ -9,7 +9,11 @@
 
 #include "platform/audio_mix.h"
 #include "platform/audio_testing.h"
+#include "platform/file_read.h"
 #include "platform/fluid/fluid_sequencer.h"
+#include "platform/midi_file.h"
+#include "platform/song_length.h"
+#include "platform/thread_time.h"
 
 namespace {
 
@@ -24,6 +28,10 @@ std::vector<float> Pull(audio::Mixer& m, const std::vector<int>& periods, size_t
     all.resize(frames * 2);
     return all;
 }
+
+// What a block of a song that cannot keep up costs: its third block is over the allowance.
+constexpr double kBlockCharge =
+    audio::RenderBudget::kMaxShareOfSongTime * audio::RenderBudget::kWindowSeconds / 3;
 
 class FluidSequencerTest : public ::testing::Test {
   protected:
@@ -62,10 +70,11 @@ TEST_F(FluidSequencerTest, AClosedSongLeavesNothingRenderedAhead) {
     EXPECT_NE(Pull(a, {1024}, 1024), std::vector<float>(rest.begin() + 2048, rest.end()));
 }
 
-// The CPU clock is the test's: every reading moves it on by charge, so each block costs exactly that.
+// The CPU clock is the test's: every reading moves it on by charge, so each block costs exactly that: a
+// third of the whole window's allowance, seven times the block's length of song.
 TEST_F(FluidSequencerTest, ASongThatCannotKeepUpIsStoppedReportedOnceAndNotTriedAgain) {
     audio::Mixer m;
-    double now = 0, charge = 0.2;  // twice a block's length of song
+    double now = 0, charge = kBlockCharge;
     auto seq = audio::MakeFluidSequencer(m, audio::FindSoundFont(), [&] { return now += charge; });
     const auto denseBytes = soundtest::DenseNotesMidi();
     const std::string dense = dir.File("dense.mid", denseBytes);
@@ -116,14 +125,49 @@ TEST_F(FluidSequencerTest, SystemExclusiveMessagesDoNotReachTheSynthesizer) {
     EXPECT_EQ(Pull(b, {1024}, audio::kRate * 2), expected);
 }
 
-// The first 20 s of the game's first song through the thread's real CPU clock, on a busy machine too: never
-// stopped, they come out sample for sample as they do when rendering costs nothing.
-TEST_F(FluidSequencerTest, AShippedSongPlaysUnchanged) {
+// The game's songs, named in order.
+std::vector<std::filesystem::path> ShippedSongs() {
     std::vector<std::filesystem::path> songs;
     for (const auto& e : std::filesystem::directory_iterator(std::filesystem::path(GH_DATA_DIR) / "music"))
         if (e.path().extension() == ".mid") songs.push_back(e.path());
-    ASSERT_FALSE(songs.empty());
     std::sort(songs.begin(), songs.end());
+    return songs;
+}
+
+// On a machine eight times slower (every block charged eight times its thread's CPU time) each of the game's
+// songs plays to its end, and nothing is reported.
+TEST_F(FluidSequencerTest, TheGamesSongsPlayToTheirEndOnAMachineEightTimesSlower) {
+    const auto songs = ShippedSongs();
+    ASSERT_EQ(songs.size(), 3u);
+    for (const auto& song : songs) {
+        std::vector<uint8_t> bytes;
+        ASSERT_TRUE(platform::ReadRegularFile(song, audio::kMaxMidiBytes, bytes));
+        const double length = audio::SongSeconds(bytes);
+        ASSERT_GT(length, 30) << song;
+        audio::Mixer m;
+        auto seq = audio::MakeFluidSequencer(m, audio::FindSoundFont(),
+                                             [] { return 8 * platform::ThreadCpuSeconds(); });
+        ASSERT_TRUE(seq->Open(song.string()));
+        seq->Play();
+        testing::internal::CaptureStderr();
+        std::vector<float> period(2 * 4096);
+        int frames = 0;
+        while (frames < (length + 30) * audio::kRate && seq->Mode() == "playing") {
+            m.Render(period.data(), 4096);
+            frames += 4096;
+        }
+        EXPECT_EQ(seq->Mode(), "stopped") << song;
+        seq->Close(true);
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), "") << song;
+        EXPECT_GE(frames, length * audio::kRate) << song;
+    }
+}
+
+// The first 20 s of the game's first song through the thread's real CPU clock, on a busy machine too: never
+// stopped, they come out sample for sample as they do when rendering costs nothing.
+TEST_F(FluidSequencerTest, AShippedSongPlaysUnchanged) {
+    const auto songs = ShippedSongs();
+    ASSERT_FALSE(songs.empty());
     auto render = [&](audio::CpuClock clock) {
         audio::Mixer m;
         auto seq = audio::MakeFluidSequencer(m, audio::FindSoundFont(), std::move(clock));

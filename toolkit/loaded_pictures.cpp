@@ -1,0 +1,30 @@
+#include "toolkit/loaded_pictures.h"
+
+#include <map>
+#include <string>
+
+namespace {
+
+std::map<std::string, const OClip*>& Kept() {
+    static std::map<std::string, const OClip*> kept;
+    return kept;
+}
+
+std::string Key(const std::filesystem::path& path) {
+    return path.lexically_normal().generic_string();
+}
+
+}  // namespace
+
+void KeepLoadedPicture(const std::filesystem::path& path, const OClip* clip) {
+    if (clip) Kept()[Key(path)] = clip;
+}
+
+void WithdrawLoadedPicture(const OClip* clip) {
+    std::erase_if(Kept(), [clip](const auto& entry) { return entry.second == clip; });
+}
+
+const OClip* FindLoadedPicture(const std::filesystem::path& path) {
+    const auto it = Kept().find(Key(path));
+    return it == Kept().end() ? nullptr : it->second;
+}
