@@ -1,5 +1,9 @@
 // The program's entry: the main window as the game sets it up, then the loop. Exit code 0 after a normal
-// close, 1 when the window cannot be made (after its message), 255 from FatalExit.
+// close (and after --help or --version), 1 when the window cannot be made (after its message), 2 for an
+// argument it does not take (after the usage), 255 from FatalExit.
+#include <cstdio>
+#include <cstring>
+
 #include "app/dialogs/results_payload.h"
 #include "app/game/battle_field.h"
 #include "app/main_window.h"
@@ -14,6 +18,7 @@ const char* const kDataFolderMarker = kConfigFile;
 
 namespace {
 constexpr int kNoWindowExitCode = 1;
+[[maybe_unused]] constexpr int kUsageExitCode = 2;
 }  // namespace
 
 int GameMain(int showCommand) {
@@ -42,7 +47,39 @@ int GameMain(int showCommand) {
 }
 
 #ifndef _WIN32
-int main() {
+namespace {
+
+constexpr char kUsage[] =
+    "Usage: glimmerhold [--help | --version]\n"
+    "A board game for two: flood the hexagonal board with your colours before your opponent does.\n"
+    "\n"
+    "  --help     print this help and exit\n"
+    "  --version  print the version and exit\n";
+
+// The argument that is not one lone option, or null when there is none.
+const char* UnexpectedArgument(int argc, char** argv) {
+    if (argc < 2) return nullptr;
+    const bool known = std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "--version") == 0;
+    if (!known) return argv[1];
+    return argc > 2 ? argv[2] : nullptr;
+}
+
+}  // namespace
+
+// The options are answered before the display or the sound is touched: they work without either.
+int main(int argc, char** argv) {
+    if (const char* arg = UnexpectedArgument(argc, argv)) {
+        std::fprintf(stderr, "glimmerhold: unexpected argument '%s'\n%s", arg, kUsage);
+        return kUsageExitCode;
+    }
+    if (argc == 2 && std::strcmp(argv[1], "--help") == 0) {
+        std::fputs(kUsage, stdout);
+        return 0;
+    }
+    if (argc == 2) {
+        std::printf("glimmerhold %s\n", GH_VERSION);
+        return 0;
+    }
     return GameMain(1);
 }
 #endif
