@@ -1,8 +1,11 @@
 // The program's entry: the main window as the game sets it up, then the loop. Exit code 0 after a normal
 // close (and after --help or --version), 1 when the window cannot be made (after its message), 2 for an
-// argument it does not take (after the usage), 255 from FatalExit.
+// argument it does not take (after the usage), 3 when the game already runs in the current folder (after
+// its message: the start did not happen, and a script can tell that from a display that failed), 255 from
+// FatalExit.
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 
 #include "app/dialogs/results_payload.h"
 #include "app/game/battle_field.h"
@@ -10,7 +13,9 @@
 #include "engine/sound/music.h"
 #include "engine/sound/sound_system.h"
 #include "engine/window/fatal.h"
+#include "engine/window/window.h"
 #include "platform/entry.h"
+#include "platform/folder_lock.h"
 #include "platform/screen_size.h"
 #include "toolkit/shared_assets.h"
 
@@ -19,9 +24,21 @@ const char* const kDataFolderMarker = kConfigFile;
 namespace {
 constexpr int kNoWindowExitCode = 1;
 [[maybe_unused]] constexpr int kUsageExitCode = 2;
+constexpr int kAlreadyRunningExitCode = 3;
 }  // namespace
 
 int GameMain(int showCommand) {
+    // One copy per folder: a second one would play the same save and, ending last, write over the other's
+    // scores and game. Taken before anything reads the save, held to the end of the process however it ends;
+    // a folder that cannot be locked at all is played as before.
+    const platform::FolderLock folder(".");
+    if (folder.state() == platform::FolderLock::State::Busy) {
+        std::error_code ec;
+        const std::string here = std::filesystem::current_path(ec).string();
+        ShowErrorMessage("Glimmerhold is already running in %s. Close it before starting another there.",
+                         ec ? "this folder" : here.c_str());
+        return kAlreadyRunningExitCode;
+    }
     // Sound and music start in OMainWindow::OnCreate once the intro is on screen, not in static construction.
     InitSharedAssetGlobals();
     InitResultsStrings();
