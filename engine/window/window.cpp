@@ -274,6 +274,6 @@ int ShowErrorMessage(const char* format, ...) {
     return 1;
 }
 
-void OpenInShell(const char* url) {
-    if (url) platform::OpenUrl(url);
+bool OpenInShell(const char* url) {
+    return url && platform::OpenUrl(url);
 }

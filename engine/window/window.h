@@ -98,5 +98,5 @@ class OWindow {
 
 // A formatted message box with the empty caption (text cut to 1023 characters).
 int ShowErrorMessage(const char* format, ...) __attribute__((format(printf, 1, 2)));
-// Opens a web address in the browser.
-void OpenInShell(const char* url);
+// Opens a web address in the browser; false when no opener could be started.
+bool OpenInShell(const char* url);

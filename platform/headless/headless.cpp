@@ -289,8 +289,9 @@ void ShowMessageBox(const std::string& text, const std::string& caption) {
     headless::S().boxes.push_back({text, caption});
 }
 
-void OpenUrl(const std::string& url) {
+bool OpenUrl(const std::string& url) {
     headless::S().urls.push_back(url);
+    return true;
 }
 
 }  // namespace platform
