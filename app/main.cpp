@@ -14,6 +14,7 @@
 #include "engine/sound/sound_system.h"
 #include "engine/window/fatal.h"
 #include "engine/window/window.h"
+#include "engine/window/window_icon.h"
 #include "platform/entry.h"
 #include "platform/folder_lock.h"
 #include "platform/screen_size.h"
@@ -49,6 +50,7 @@ int GameMain(int showCommand) {
     gMainWindow.noCaption = true;
     gMainWindow.noThickFrame = true;
     gMainWindow.SetFrameInterval(30);
+    gMainWindow.iconFile = kWindowIconFile;
     // A script that starts the game must be able to tell that it never ran.
     int code = kNoWindowExitCode;
     // Made at the intro's size, which it shows first: the intro then needs no resize of the window, nor a

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "engine/graphics/bitmap.h"
+#include "engine/window/window_icon.h"
 #include "platform/clock.h"
 #include "platform/keys.h"
 #include "platform/screen_size.h"
@@ -51,6 +52,7 @@ bool OWindow::Create(const char* titleText, const char* className, int width, in
         return false;
     }
     native_ = std::move(win);
+    if (platform::IconImage icon; iconFile && LoadIconFile(iconFile, icon)) native_->SetIcon(icon);
     quitPosted_ = false;
     std::snprintf(title, sizeof title, "%s", titleText ? titleText : "");
     native_->GetClientSize(clientWidth, clientHeight);

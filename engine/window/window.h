@@ -86,6 +86,9 @@ class OWindow {
     bool outsidePaint = true;
     bool fullScreen = false;
     bool restorePending = false;
+    // The icon file the window shows, read before the window is first shown; with none, or a file that does
+    // not read as one, the window has the system's.
+    const char* iconFile = nullptr;
 
   private:
     void ApplyStoredGeometry();

@@ -33,6 +33,9 @@ namespace {
 class SdlWindow;
 void Translate(const SDL_Event& ev);
 
+// The desktop entry's StartupWMClass (dist/linux/glimmerhold.desktop), also its name.
+constexpr char kWindowClass[] = "glimmerhold";
+
 struct Backend {
     bool videoReady = false;
     std::deque<Event> queue;
@@ -51,6 +54,11 @@ struct Backend {
         SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
         SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
         SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+        // The window's class is the desktop entry's StartupWMClass, whatever the program's file is called, so
+        // that a dock or task bar finds the entry (and its icon) for the window. SDL reads it from the
+        // environment when its video starts; a value the player set stays.
+        setenv("SDL_VIDEO_X11_WMCLASS", kWindowClass, 0);
+        setenv("SDL_VIDEO_WAYLAND_WMCLASS", kWindowClass, 0);
         sdl::InstallLateWindowErrorFilter();
         sdl::InstallLostDisplayExit();
         sdl::InstallCloseSignalHandlers();
@@ -202,6 +210,19 @@ class SdlWindow final : public Window {
         stage_ = nullptr, win_ = nullptr;
         heldDisplay_ = false;
         if (B().window == this) B().window = nullptr;
+    }
+
+    void SetIcon(const IconImage& icon) override {
+        if (!win_ || icon.width <= 0 || icon.height <= 0 ||
+            icon.pixels.size() != static_cast<size_t>(icon.width) * static_cast<size_t>(icon.height))
+            return;
+        // SDL copies the pixels (on X into _NET_WM_ICON) before it returns.
+        SDL_Surface* surface =
+            SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint32_t*>(icon.pixels.data()), icon.width,
+                                               icon.height, 32, icon.width * 4, SDL_PIXELFORMAT_ARGB8888);
+        if (!surface) return;
+        SDL_SetWindowIcon(win_, surface);
+        SDL_FreeSurface(surface);
     }
 
     void Show(ShowMode mode) override {
