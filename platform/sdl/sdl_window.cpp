@@ -35,6 +35,7 @@ void Translate(const SDL_Event& ev);
 
 // The desktop entry's StartupWMClass (dist/linux/glimmerhold.desktop), also its name.
 constexpr char kWindowClass[] = "glimmerhold";
+constexpr const char* kWindowClassVariables[] = {"SDL_VIDEO_X11_WMCLASS", "SDL_VIDEO_WAYLAND_WMCLASS"};
 
 struct Backend {
     bool videoReady = false;
@@ -44,6 +45,7 @@ struct Backend {
     // Pumping SDL costs several reads of the X connection. While input comes in it is pumped on every
     // pass; once it has been quiet for a while, only when the connection has something to read.
     bool pumpDue = true;
+    std::vector<const char*> classSet;  // the class variables set here, until the window is made
     uint32_t lastPumpMs = 0, lastInputMs = 0, lastWaitMs = 0;
 
     ~Backend() {
@@ -56,9 +58,10 @@ struct Backend {
         SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
         // The window's class is the desktop entry's StartupWMClass, whatever the program's file is called, so
         // that a dock or task bar finds the entry (and its icon) for the window. SDL reads it from the
-        // environment when its video starts; a value the player set stays.
-        setenv("SDL_VIDEO_X11_WMCLASS", kWindowClass, 0);
-        setenv("SDL_VIDEO_WAYLAND_WMCLASS", kWindowClass, 0);
+        // environment; a value the player set stays, and ours goes once the window is made (the programs the
+        // game starts, the browser, are not given it).
+        for (const char* name : kWindowClassVariables)
+            if (!std::getenv(name)) setenv(name, kWindowClass, 1), classSet.push_back(name);
         sdl::InstallLateWindowErrorFilter();
         sdl::InstallLostDisplayExit();
         sdl::InstallCloseSignalHandlers();
@@ -193,6 +196,8 @@ class SdlWindow final : public Window {
         background_ = bg;
         win_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width_,
                                 height_, SDL_WINDOW_HIDDEN | SDL_WINDOW_BORDERLESS);
+        for (const char* name : B().classSet) unsetenv(name);
+        B().classSet.clear();
         if (!win_) return false;
         MakeFramebuffer();
         B().window = this;
