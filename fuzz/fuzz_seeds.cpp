@@ -23,6 +23,7 @@
 #include "engine/document/config.h"
 #include "engine/graphics/jpeg.h"
 #include "engine/screen/engine.h"
+#include "engine/window/window_icon.h"
 #include "platform/audio_mix.h"
 #include "rules/board/honey_comb_variants.h"
 #include "rules/board/memory_pictures_testing.h"
@@ -533,8 +534,8 @@ int main(int argc, char** argv) {
         return 2;
     }
     const fs::path data = argv[1], out = argv[2];
-    for (const char* name : {"clip_file", "jpeg", "document", "cipher", "markup", "scores", "wav", "state",
-                             "board_config", "midi_length", "midi_play", "saved_board", "help_view",
+    for (const char* name : {"clip_file", "jpeg", "document", "cipher", "markup", "scores", "wav", "icon",
+                             "state", "board_config", "midi_length", "midi_play", "saved_board", "help_view",
                              "state_board", "board_clip", "control_clip"}) {
         fs::remove_all(out / name);
         fs::create_directories(out / name);
@@ -591,6 +592,8 @@ int main(int argc, char** argv) {
             ok &= fs::copy_file(entry.path(), out / "wav" / entry.path().filename(),
                                 fs::copy_options::overwrite_existing);
     ok &= WavRates(data, out / "wav");
+    ok &= fs::copy_file(data / kWindowIconFile, out / "icon" / kWindowIconFile,
+                        fs::copy_options::overwrite_existing);
     if (!ok) std::fprintf(stderr, "fuzz_seeds: some seeds could not be written\n");
     return ok ? 0 : 1;
 }

@@ -8,7 +8,8 @@ namespace platform {
 void ShowMessageBox(const std::string& text, const std::string& caption);
 
 // Opens a web address in the browser. The address is passed as one argument to the opener, never through a
-// shell; the result is not reported.
-void OpenUrl(const std::string& url);
+// shell. False when no opener could be started (the back end then says once on standard error why); what
+// the opener does with the address is not reported.
+bool OpenUrl(const std::string& url);
 
 }  // namespace platform

@@ -4,6 +4,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace platform {
 
@@ -13,6 +14,12 @@ struct PixelView {
     int stride = 0;                 // bytes per memory row
     int rows = 0;                   // memory rows
     int columns = 0;                // pixels per memory row
+};
+
+// A window's icon: width x height pixels 0xAARRGGBB (alpha not premultiplied), the top row first.
+struct IconImage {
+    int width = 0, height = 0;
+    std::vector<uint32_t> pixels;
 };
 
 enum class ShowMode { Normal, Minimize, Restore };
@@ -26,6 +33,9 @@ class Window {
     virtual bool Create(const std::string& title, const std::string& className, int width, int height,
                         uint32_t background) = 0;
     virtual void Destroy() = 0;
+    // The picture the desktop shows for the window (title bar, task bar, dock). Back ends whose program
+    // carries its own icons (the Windows resources) keep those.
+    virtual void SetIcon(const IconImage& /*icon*/) {}
     virtual void Show(ShowMode mode) = 0;
     // Moves, sizes and shows the window (screen coordinates, client size).
     virtual void SetGeometry(int x, int y, int width, int height) = 0;

@@ -11,7 +11,7 @@ tests=1
 cache="$root/build-win-deps"
 prefix="$cache/$triple"
 toolchain="$root/cmake/toolchain-$triple.cmake"
-jobs=${GH_JOBS:-2}
+source "$root/scripts/jobs.sh"
 # The library's version string carries a build date, by default the day it is configured in local time: the
 # sources' day in UTC instead (SOURCE_DATE_EPOCH, else the last commit's time), so that the same sources give
 # the same bytes on any day and in any time zone. A library built for another day is built again.

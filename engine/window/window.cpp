@@ -8,6 +8,7 @@
 #include <string>
 
 #include "engine/graphics/bitmap.h"
+#include "engine/window/window_icon.h"
 #include "platform/clock.h"
 #include "platform/keys.h"
 #include "platform/screen_size.h"
@@ -51,6 +52,7 @@ bool OWindow::Create(const char* titleText, const char* className, int width, in
         return false;
     }
     native_ = std::move(win);
+    if (platform::IconImage icon; iconFile && LoadIconFile(iconFile, icon)) native_->SetIcon(icon);
     quitPosted_ = false;
     std::snprintf(title, sizeof title, "%s", titleText ? titleText : "");
     native_->GetClientSize(clientWidth, clientHeight);
@@ -274,6 +276,6 @@ int ShowErrorMessage(const char* format, ...) {
     return 1;
 }
 
-void OpenInShell(const char* url) {
-    if (url) platform::OpenUrl(url);
+bool OpenInShell(const char* url) {
+    return url && platform::OpenUrl(url);
 }

@@ -86,6 +86,9 @@ class OWindow {
     bool outsidePaint = true;
     bool fullScreen = false;
     bool restorePending = false;
+    // The icon file the window shows, read before the window is first shown; with none, or a file that does
+    // not read as one, the window has the system's.
+    const char* iconFile = nullptr;
 
   private:
     void ApplyStoredGeometry();
@@ -98,5 +101,5 @@ class OWindow {
 
 // A formatted message box with the empty caption (text cut to 1023 characters).
 int ShowErrorMessage(const char* format, ...) __attribute__((format(printf, 1, 2)));
-// Opens a web address in the browser.
-void OpenInShell(const char* url);
+// Opens a web address in the browser; false when no opener could be started.
+bool OpenInShell(const char* url);

@@ -93,6 +93,32 @@ void QuietLogs() {
     });
 }
 
+// A regular file that starts as a SoundFont (or the DLS files the synthesizer also takes) does: anything else
+// would only have the synthesizer's own complaints printed, lines of them, before the player is told.
+bool LooksLikeSoundFont(const std::string& path) {
+    if (path.empty()) return false;
+    const platform::UniqueFile f{platform::OpenRegularFile(path)};
+    char head[12];
+    if (!f || std::fread(head, 1, sizeof head, f.get()) != sizeof head) return false;
+    const std::string_view riff(head, 4), form(head + 8, 4);
+    return riff == "RIFF" && (form == "sfbk" || form == "DLS ");
+}
+
+// Without a SoundFont the songs play on in silence and the Music box stays ticked: the player is told why,
+// once a run, when the first song is opened.
+void ReportNoSoundFont(const std::string& path) {
+    static std::once_flag once;
+    std::call_once(once, [&] {
+        const std::string what = path.empty() ? "no General MIDI SoundFont is installed"
+                                              : path + " is not a SoundFont that can be read";
+        std::fprintf(stderr,
+                     "Music is off: %s. Install fluid-soundfont-gm or timgm6mb-soundfont, or set "
+                     "GLIMMERHOLD_SOUNDFONT to a .sf2 file.\n",
+                     what.c_str());
+        std::fflush(stderr);
+    });
+}
+
 class FluidSequencer final : public platform::Sequencer {
   public:
     FluidSequencer(Mixer& mixer, std::string soundFont, CpuClock cpuClock)
@@ -138,8 +164,9 @@ class FluidSequencer final : public platform::Sequencer {
         if (!fontTried_) {
             fontTried_ = true;
             // The synthesizer opens the file itself, and would wait on a FIFO.
-            if (!soundFont_.empty() && platform::IsReadableRegularFile(soundFont_))
-                F().fluid_synth_sfload(synth_, soundFont_.c_str(), 1);
+            if (!LooksLikeSoundFont(soundFont_) ||
+                F().fluid_synth_sfload(synth_, soundFont_.c_str(), 1) == FLUID_FAILED)
+                ReportNoSoundFont(soundFont_);
         }
         fluid_player_t* player = F().new_fluid_player(synth_);
         if (!player) return false;

@@ -185,4 +185,35 @@ TEST_F(FluidSequencerTest, AShippedSongPlaysUnchanged) {
     EXPECT_TRUE(render({}) == free);
 }
 
+// Without a SoundFont (none named, a name that is not there, a file that is not one) the songs still open and
+// play, silently, and standard error says once in the run why and what to do; the first song tells it.
+TEST(FluidSequencerNoSoundFont, SaysOnceThatTheMusicIsOffAndWhatToInstall) {
+    soundtest::TempDir dir;
+    const std::string song = dir.File("song.mid", soundtest::ChordMidi(3));
+    const std::string notFont = dir.File("notes.sf2", std::vector<uint8_t>(64, 'x'));
+    audio::Mixer m;
+    testing::internal::CaptureStderr();
+    auto missing = audio::MakeFluidSequencer(m, (dir.path / "missing.sf2").string());
+    const std::string before = testing::internal::GetCapturedStderr();
+    testing::internal::CaptureStderr();
+    EXPECT_TRUE(missing->Open(song));
+    missing->Play();
+    EXPECT_LT(soundtest::Rms(Pull(m, {1024}, audio::kRate / 2)), 1e-6);
+    EXPECT_TRUE(missing->Open(song));
+    for (const std::string& font : {std::string(), notFont}) {
+        auto other = audio::MakeFluidSequencer(m, font);
+        EXPECT_TRUE(other->Open(song));
+    }
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(before, "") << "said before any song was opened";
+    EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+    EXPECT_EQ(err.rfind("Music is off: " + (dir.path / "missing.sf2").string() +
+                            " is not a SoundFont that can be read.",
+                        0),
+              0u)
+        << err;
+    for (const char* word : {"fluid-soundfont-gm", "timgm6mb-soundfont", "GLIMMERHOLD_SOUNDFONT"})
+        EXPECT_NE(err.find(word), std::string::npos) << word << " not in: " << err;
+}
+
 }  // namespace

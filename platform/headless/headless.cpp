@@ -167,6 +167,10 @@ class HeadlessWindow final : public platform::Window {
         return true;
     }
     void Destroy() override { S().win.created = false, S().win.visible = false; }
+    void SetIcon(const platform::IconImage& icon) override {
+        S().win.icon = icon;
+        S().win.iconBeforeShown = !S().win.visible;
+    }
     void Show(platform::ShowMode mode) override {
         auto& win = S().win;
         win.visible = true;
@@ -289,8 +293,9 @@ void ShowMessageBox(const std::string& text, const std::string& caption) {
     headless::S().boxes.push_back({text, caption});
 }
 
-void OpenUrl(const std::string& url) {
+bool OpenUrl(const std::string& url) {
     headless::S().urls.push_back(url);
+    return true;
 }
 
 }  // namespace platform

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/events.h"
+#include "platform/window.h"
 
 namespace headless {
 
@@ -43,6 +44,8 @@ struct WindowState {
     int x = 0, y = 0, width = 0, height = 0;
     int geometryCalls = 0;
     std::string title, className;
+    platform::IconImage icon;
+    bool iconBeforeShown = false;  // the icon was set while the window was hidden
 };
 const WindowState& Window();
 

@@ -33,6 +33,10 @@ namespace {
 class SdlWindow;
 void Translate(const SDL_Event& ev);
 
+// The desktop entry's StartupWMClass (dist/linux/glimmerhold.desktop), also its name.
+constexpr char kWindowClass[] = "glimmerhold";
+constexpr const char* kWindowClassVariables[] = {"SDL_VIDEO_X11_WMCLASS", "SDL_VIDEO_WAYLAND_WMCLASS"};
+
 struct Backend {
     bool videoReady = false;
     std::deque<Event> queue;
@@ -41,6 +45,7 @@ struct Backend {
     // Pumping SDL costs several reads of the X connection. While input comes in it is pumped on every
     // pass; once it has been quiet for a while, only when the connection has something to read.
     bool pumpDue = true;
+    std::vector<const char*> classSet;  // the class variables set here, until the window is made
     uint32_t lastPumpMs = 0, lastInputMs = 0, lastWaitMs = 0;
 
     ~Backend() {
@@ -51,6 +56,12 @@ struct Backend {
         SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
         SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
         SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+        // The window's class is the desktop entry's StartupWMClass, whatever the program's file is called, so
+        // that a dock or task bar finds the entry (and its icon) for the window. SDL reads it from the
+        // environment; a value the player set stays, and ours goes once the window is made (the programs the
+        // game starts, the browser, are not given it).
+        for (const char* name : kWindowClassVariables)
+            if (!std::getenv(name)) setenv(name, kWindowClass, 1), classSet.push_back(name);
         sdl::InstallLateWindowErrorFilter();
         sdl::InstallLostDisplayExit();
         sdl::InstallCloseSignalHandlers();
@@ -185,6 +196,8 @@ class SdlWindow final : public Window {
         background_ = bg;
         win_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width_,
                                 height_, SDL_WINDOW_HIDDEN | SDL_WINDOW_BORDERLESS);
+        for (const char* name : B().classSet) unsetenv(name);
+        B().classSet.clear();
         if (!win_) return false;
         MakeFramebuffer();
         B().window = this;
@@ -202,6 +215,19 @@ class SdlWindow final : public Window {
         stage_ = nullptr, win_ = nullptr;
         heldDisplay_ = false;
         if (B().window == this) B().window = nullptr;
+    }
+
+    void SetIcon(const IconImage& icon) override {
+        if (!win_ || icon.width <= 0 || icon.height <= 0 ||
+            icon.pixels.size() != static_cast<size_t>(icon.width) * static_cast<size_t>(icon.height))
+            return;
+        // SDL copies the pixels (on X into _NET_WM_ICON) before it returns.
+        SDL_Surface* surface =
+            SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint32_t*>(icon.pixels.data()), icon.width,
+                                               icon.height, 32, icon.width * 4, SDL_PIXELFORMAT_ARGB8888);
+        if (!surface) return;
+        SDL_SetWindowIcon(win_, surface);
+        SDL_FreeSurface(surface);
     }
 
     void Show(ShowMode mode) override {

@@ -13,6 +13,7 @@
 #include "platform/audio_mix.h"
 #include "platform/clock.h"
 #include "platform/events.h"
+#include "platform/folder_lock.h"
 #include "platform/keys.h"
 #include "platform/mixer.h"
 #include "platform/sequencer.h"
@@ -62,6 +63,26 @@ TEST(Win32StartFolder, TheProgramsFolderOnlyWhenTheCurrentOneLacksTheMarker) {
     EXPECT_TRUE(fs::equivalent(fs::current_path(), elsewhere));
     fs::current_path(old);
     fs::remove_all(elsewhere);
+}
+
+// One holder per folder, however its path is spelt (case, slashes); the hold goes with its holder.
+TEST(Win32FolderLock, OneHolderPerFolderHoweverItIsSpelt) {
+    namespace fs = std::filesystem;
+    using State = platform::FolderLock::State;
+    const fs::path root = fs::temp_directory_path() / ("gh_lock_" + std::to_string(GetCurrentProcessId()));
+    fs::create_directories(root / "Saves");
+    fs::create_directories(root / "other");
+    {
+        platform::FolderLock held(root / "Saves");
+        ASSERT_EQ(held.state(), State::Held);
+        EXPECT_EQ(platform::FolderLock(root / "SAVES").state(), State::Busy);
+        EXPECT_EQ(platform::FolderLock(fs::path((root / "other" / ".." / "saves").generic_string())).state(),
+                  State::Busy);
+        EXPECT_EQ(platform::FolderLock(root / "other").state(), State::Held);
+    }
+    EXPECT_EQ(platform::FolderLock(root / "Saves").state(), State::Held);
+    EXPECT_EQ(platform::FolderLock(root / "missing").state(), State::Unavailable);
+    fs::remove_all(root);
 }
 
 TEST(Win32Strings, MciOpenCommandKeepsThePathData) {

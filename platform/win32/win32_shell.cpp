@@ -32,9 +32,11 @@ void ShowMessageBox(const std::string& text, const std::string& caption) {
     MessageBoxA(nullptr, text.c_str(), caption.c_str(), MB_OK | MB_TASKMODAL);
 }
 
-void OpenUrl(const std::string& url) {
-    if (!win32::IsWebAddress(url)) return;
-    ShellExecuteA(nullptr, "open", url.c_str(), nullptr, nullptr, SW_SHOWMAXIMIZED);
+bool OpenUrl(const std::string& url) {
+    if (!win32::IsWebAddress(url)) return false;
+    // ShellExecute tells success by a value above 32.
+    return reinterpret_cast<intptr_t>(
+               ShellExecuteA(nullptr, "open", url.c_str(), nullptr, nullptr, SW_SHOWMAXIMIZED)) > 32;
 }
 
 }  // namespace platform

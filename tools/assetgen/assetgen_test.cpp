@@ -30,6 +30,7 @@
 #include "engine/document/config.h"
 #include "engine/graphics/bitmap.h"
 #include "engine/graphics/jpeg.h"
+#include "engine/window/window_icon.h"
 #include "rules/model/board_config.h"
 
 namespace assetgen {
@@ -67,7 +68,7 @@ TEST(AssetgenFiles, TheListMatchesTheBuildStep) {
     for (std::string line; std::getline(in, line);)
         if (!line.empty()) declared.push_back(line);
     EXPECT_EQ(declared, Data().OutputPaths());
-    EXPECT_EQ(Data().OutputPaths().size(), 33u + 6 + 12 + 42 + 2 + 6 + 1 + 1 + 5 + 3 + 2);
+    EXPECT_EQ(Data().OutputPaths().size(), 33u + 6 + 12 + 42 + 2 + 6 + 1 + 1 + 5 + 3 + 2 + 1);
 }
 
 // Every clip: a bitmap count the reader takes, a shared section it can make, frames that name real bitmaps,
@@ -607,6 +608,36 @@ TEST(AssetgenIcons, EverySizeShowsTheRingOnBlue) {
         }
         cairo_surface_destroy(png);
     }
+}
+
+// The window's icon in the game data is the desktop icon's picture at its size, with straight alpha: what
+// the game reads shows the ring on blue, its rounded corners clear.
+TEST(AssetgenIcons, TheWindowIconIsTheDesktopPictureAndReads) {
+    const auto& files = RenderFiles(Data());
+    ASSERT_TRUE(files.contains(kWindowIconFile));
+    platform::IconImage icon;
+    ASSERT_TRUE(ParseIconBmp(files.at(kWindowIconFile), icon));
+    ASSERT_EQ(icon.width, kWindowIconSize);
+    ASSERT_EQ(icon.height, kWindowIconSize);
+    auto at = [&](double x, double y) {
+        return icon.pixels[static_cast<size_t>(y * kWindowIconSize / 32) * kWindowIconSize +
+                           static_cast<size_t>(x * kWindowIconSize / 32)];
+    };
+    EXPECT_EQ(at(1, 16), 0xFF10204Au);
+    EXPECT_EQ(at(16, 16), 0xFF10204Au);
+    EXPECT_EQ(at(16, 5.5), 0xFFE8B830u);
+    EXPECT_EQ(at(26, 16), 0xFFE8B830u);
+    EXPECT_EQ(at(0, 0) >> 24, 0u) << "a rounded corner is clear";
+    // A pixel on the corner's edge keeps its colour, not a darkened one (the more transparent ones lose it to
+    // the premultiplied drawing's rounding).
+    bool partial = false;
+    for (uint32_t v : icon.pixels)
+        if (v >> 24 >= 128 && v >> 24 < 255) {
+            partial = true;
+            EXPECT_NEAR(static_cast<int>(v >> 16 & 0xFF), 0x10, 2) << std::hex << v;
+            EXPECT_NEAR(static_cast<int>(v & 0xFF), 0x4A, 2) << std::hex << v;
+        }
+    EXPECT_TRUE(partial);
 }
 
 // Drawing caches go at the end of the run, so leak checks see only real leaks.

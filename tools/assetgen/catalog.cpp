@@ -5,6 +5,7 @@
 #include "controls.h"
 #include "documents.h"
 #include "frames.h"
+#include "icons.h"
 #include "music.h"
 #include "sound.h"
 
@@ -19,6 +20,7 @@ GameData BuildGameData() {
     AddSoundFiles(data);
     AddMusicFiles(data);
     AddDocuments(data);
+    data.windowIcon = WindowIconBmp();
     return data;
 }
 

@@ -1,10 +1,12 @@
 #include "icons.h"
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <memory>
 
 #include "canvas.h"
+#include "engine/window/window_icon.h"
 
 namespace assetgen {
 
@@ -46,6 +48,28 @@ void DrawIcon(cairo_t* cr, int size) {
 }
 
 }  // namespace
+
+std::vector<uint8_t> WindowIconBmp() {
+    Canvas canvas(kWindowIconSize, kWindowIconSize);
+    DrawIcon(canvas.cr(), kWindowIconSize);
+    cairo_surface_flush(canvas.surface());
+    // cairo's pixels are premultiplied; the window's icon takes them straight.
+    platform::IconImage icon;
+    icon.width = icon.height = kWindowIconSize;
+    const unsigned char* data = cairo_image_surface_get_data(canvas.surface());
+    const int stride = cairo_image_surface_get_stride(canvas.surface());
+    for (int y = 0; y < kWindowIconSize; ++y)
+        for (int x = 0; x < kWindowIconSize; ++x) {
+            const uint32_t v = *reinterpret_cast<const uint32_t*>(data + y * stride + x * 4);
+            const uint32_t a = v >> 24;
+            auto straight = [&](int shift) {
+                const uint32_t c = (v >> shift) & 0xFF;
+                return a == 0 ? 0u : std::min<uint32_t>(255, (c * 255 + a / 2) / a) << shift;
+            };
+            icon.pixels.push_back(a << 24 | straight(16) | straight(8) | straight(0));
+        }
+    return EncodeIconBmp(icon);
+}
 
 bool WriteIcons(const std::string& dir, std::string& error) {
     for (int size : kIconSizes) {

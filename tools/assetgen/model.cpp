@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "engine/window/window_icon.h"
+
 namespace assetgen {
 
 int ClipImage::AddBitmap(Picture picture, Storage storage) {
@@ -44,6 +46,7 @@ std::vector<std::string> GameData::OutputPaths() const {
     for (const auto& r : raw) paths.push_back(r.first);
     paths.push_back("vrel.cfg");
     paths.push_back("help.dat");
+    if (!windowIcon.empty()) paths.push_back(kWindowIconFile);
     std::sort(paths.begin(), paths.end());
     return paths;
 }

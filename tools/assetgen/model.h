@@ -54,6 +54,7 @@ struct GameData {
     std::vector<std::pair<std::string, std::vector<uint8_t>>> raw;  // "wav/i0.wav", "music/....mid"
     DocumentValues configuration;                                   // vrel.cfg
     std::string helpText;                                           // help.dat plaintext (cp1252 markup)
+    std::vector<uint8_t> windowIcon;                                // the window's icon (kWindowIconFile)
 
     const ClipImage* FindClip(const std::string& path) const;
     std::vector<std::string> OutputPaths() const;

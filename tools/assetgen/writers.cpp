@@ -9,6 +9,7 @@
 #include "engine/document/config.h"
 #include "engine/file/replace_file.h"
 #include "engine/graphics/jpeg.h"
+#include "engine/window/window_icon.h"
 
 namespace assetgen {
 
@@ -74,6 +75,7 @@ FileSet RenderFiles(const GameData& data) {
     files["vrel.cfg"] =
         EncodeEncryptedFile(SerializeDocument(data.configuration), kConfigDocumentKey, ZeroFiller);
     files["help.dat"] = EncodeEncryptedFile(data.helpText, kHelpTextKey, ZeroFiller);
+    if (!data.windowIcon.empty()) files[kWindowIconFile] = data.windowIcon;
     return files;
 }
 
