@@ -19,7 +19,8 @@ cmake --install "$build" --prefix "$prefix" >"$tmp/install.log" || { cat "$tmp/i
 launcher="$prefix/$(grep -E '^[^/]+/glimmerhold$' "$list")"
 program="$prefix/$(grep -E '^[^/]+/glimmerhold/glimmerhold$' "$list")"
 data="$prefix/$(grep -E '/vrel\.cfg$' "$list" | sed 's|/vrel\.cfg$||')"
-entries=(clp help.dat music vrel.cfg wav)
+# The entries the launcher links: every top-level entry of the installed data.
+mapfile -t entries < <(find "$data" -mindepth 1 -maxdepth 1 -printf '%f\n' | sort)
 cat >"$program" <<'EOF'
 #!/bin/sh
 echo "started in $PWD"
