@@ -11,13 +11,16 @@ run=$(mktemp -d)
 trap 'rm -rf "$run"' EXIT
 mkdir -p "$run/build" "$run/tmp"
 cat >"$run/build/CTestTestfile.cmake" <<EOF_TESTS
-include([==[$src/cmake/test-limit-scale.cmake]==])
 add_test(killed "$case_tmp" bash -c "mkdir \\\$TMPDIR/scratch && touch \\\$TMPDIR/scratch/a && sleep 600 & wait")
-set_tests_properties(killed PROPERTIES TIMEOUT 1)
 add_test(leaves "$case_tmp" bash -c "touch \\\$TMPDIR/forgotten")
 add_test(tidy "$case_tmp" bash -c "touch \\\$TMPDIR/f && rm \\\$TMPDIR/f")
 add_test(slow "$case_tmp" sleep 2)
-set_tests_properties(slow PROPERTIES TIMEOUT 1 LABELS "a;b")
+set_tests_properties(slow PROPERTIES LABELS "a;b")
+# The limits as the build gives them.
+set(GH_TEST_DEFAULT_LIMIT 15)
+set(GH_TEST_LIMIT_NAMES killed slow)
+set(GH_TEST_LIMIT_SECONDS 1 1)
+include([==[$src/cmake/test-limit-scale.cmake]==])
 EOF_TESTS
 fail() {
   echo "$1"
