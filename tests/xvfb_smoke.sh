@@ -3,15 +3,24 @@
 # screen (800 x 600, after the intro), clicks a colour button, checks that the board area changed between two
 # screenshots, closes it with Alt+F4 and expects exit code 0 and a written "vrel.dat". Then starts it twice
 # more and ends it with SIGHUP (its terminal closed) and SIGTERM: each must end it through its shutdown save.
-# Usage: xvfb_smoke.sh GAME DATA_DIR OUT_DIR
+# Usage: xvfb_smoke.sh GAME DATA_DIR [OUT_DIR]
 set -euo pipefail
 game=$(readlink -f "$1")
 data=$(readlink -f "$2")
-out=$3
+out=${3:-}
+run=$(mktemp -d)
+# The game's output goes with the folder: shown when the test fails.
+ended() {
+  local rc=$?
+  [ "$rc" = 0 ] || [ ! -s "$out/game.log" ] || { echo "the game's output (last lines):"; tail -n 40 "$out/game.log"; }
+  rm -rf "$run"
+}
+trap ended EXIT
+# The pictures and logs stay in OUT_DIR when one is named (a run by hand); by default they go with the temp
+# folder of the run, so that two runs in one build keep apart.
+out=${out:-$run/out}
 mkdir -p "$out"
 out=$(readlink -f "$out")
-run=$(mktemp -d)
-trap 'rm -rf "$run"' EXIT
 for f in clp wav music vrel.cfg help.dat; do ln -s "$data/$f" "$run/$f"; done
 # Starts the game and waits for its game screen: sets pid, wid and the window's geometry.
 cat >"$run/start_game.sh" <<'EOF_START'
