@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # The test harness on a small ctest project of its own: a case killed at its limit leaves nothing in the temp
-# folder, a case that leaves something there fails naming it (tests/case_tmp.sh); a case that reaches its
-# limit among the others passes alone with the larger limit, a case that never ends fails there too, and a
-# plain failure fails the run (scripts/run-tests.sh).
+# folder, a case that leaves a file fails naming it (tests/case_tmp.sh); a case that reaches its limit among
+# the others passes alone with the larger limit, a case that never ends fails there too, a plain failure
+# fails the run, and two runs at once in one build each go by their own results (scripts/run-tests.sh).
 # Usage: harness_test.sh SOURCE_DIR
 set -euo pipefail
 src=$(readlink -f "$1")
@@ -14,6 +14,7 @@ cat >"$run/build/CTestTestfile.cmake" <<EOF_TESTS
 add_test(killed "$case_tmp" bash -c "mkdir \\\$TMPDIR/scratch && touch \\\$TMPDIR/scratch/a && sleep 600 & wait")
 add_test(leaves "$case_tmp" bash -c "touch \\\$TMPDIR/forgotten")
 add_test(tidy "$case_tmp" bash -c "touch \\\$TMPDIR/f && rm \\\$TMPDIR/f")
+add_test(fails "$case_tmp" false)
 add_test(slow "$case_tmp" sleep 2)
 set_tests_properties(slow PROPERTIES LABELS "a;b")
 # The limits as the build gives them.
@@ -39,7 +40,7 @@ tmp_empty() {
 }
 
 rc=0
-TMPDIR=$run/tmp ctest --test-dir "$run/build" -E slow -j3 --output-on-failure >"$run/out.log" 2>&1 || rc=$?
+TMPDIR=$run/tmp ctest --test-dir "$run/build" -E 'slow|fails' -j3 --output-on-failure >"$run/out.log" 2>&1 || rc=$?
 [ "$rc" != 0 ] || fail "ctest passed with a killed and a leaving case"
 expect 'killed \.+\*\*\*Timeout' "the killed case did not reach its limit"
 expect 'tidy \.+ +Passed' "the tidy case did not pass"
@@ -68,3 +69,48 @@ TMPDIR=$run/tmp "$src/scripts/run-tests.sh" "$run/build" -R 'slow|leaves' -j2 >"
 expect '^  leaves \(Failed\)$' "the failed case is not named after the second run"
 tmp_empty || fail "left in the temp folder: $(ls -A "$run/tmp")"
 echo "a case that never ends fails at the larger limit; a failure fails the run"
+
+# Two runs at once in one build: A with a plain failure, B with a case slowed past its limit. A stand-in
+# ctest orders the first ctest of each: B's starts once A's has ended, and A's script goes on only once B's
+# has ended too, so that A would read B's results if the two shared them.
+mkdir "$run/bin" "$run/marks"
+cat >"$run/bin/ctest" <<'EOF_CTEST'
+#!/usr/bin/env bash
+first=0
+[ -e "$GH_MARKS/$GH_RUN.started" ] || first=1
+touch "$GH_MARKS/$GH_RUN.started"
+wait_for() {
+  for _ in $(seq 300); do
+    [ ! -e "$GH_MARKS/$1" ] || return 0
+    sleep 0.1
+  done
+  echo "stand-in ctest: no $1" >&2
+  exit 99
+}
+[ "$first$GH_RUN" != 1B ] || wait_for A.ended
+rc=0
+"$GH_REAL_CTEST" "$@" || rc=$?
+[ "$first" = 0 ] || touch "$GH_MARKS/$GH_RUN.ended"
+[ "$first$GH_RUN" != 1A ] || wait_for B.ended
+exit "$rc"
+EOF_CTEST
+chmod +x "$run/bin/ctest"
+both() {
+  GH_RUN=$1 GH_MARKS=$run/marks GH_REAL_CTEST=$(command -v ctest) PATH=$run/bin:$PATH TMPDIR=$run/tmp \
+    "$src/scripts/run-tests.sh" "$run/build" -R "$2" -j2 >"$run/$1.log" 2>&1
+}
+rc_a=0 rc_b=0
+both A '^fails$' &
+a=$!
+both B '^slow$' &
+b=$!
+wait "$a" || rc_a=$?
+wait "$b" || rc_b=$?
+cp "$run/A.log" "$run/out.log"
+[ "$rc_a" != 0 ] || fail "the run with a plain failure passed beside another run"
+! grep -q 'Reached their limit' "$run/out.log" || fail "the run with a plain failure ran another run's case again"
+cp "$run/B.log" "$run/out.log"
+[ "$rc_b" = 0 ] || fail "the run with a slowed case failed beside another run: exit $rc_b"
+expect '1/1 Test +#[0-9]+: slow \.+ +Passed' "the run with a slowed case did not run it again alone"
+tmp_empty || fail "left in the temp folder: $(ls -A "$run/tmp")"
+echo "two runs at once in one build: each fails, and runs again, by its own results"
