@@ -1,19 +1,29 @@
 #!/usr/bin/env bash
 # The test harness on a small ctest project of its own: a case killed at its limit leaves nothing in the temp
-# folder, a case that leaves a file fails naming it (tests/case_tmp.sh); a case that reaches its limit among
-# the others passes alone with the larger limit, a case that never ends fails there too, a plain failure
-# fails the run, and two runs at once in one build each go by their own results (scripts/run-tests.sh).
+# folder, a case that leaves a file or a process behind fails naming it and the process is ended
+# (tests/case_tmp.sh); a case that reaches its limit among the others passes alone with the larger limit, a
+# case that never ends fails there too, a plain failure fails the run, and two runs at once in one build each
+# go by their own results (scripts/run-tests.sh).
 # Usage: harness_test.sh SOURCE_DIR
 set -euo pipefail
 src=$(readlink -f "$1")
 case_tmp=$src/tests/case_tmp.sh
 run=$(mktemp -d)
-trap 'rm -rf "$run"' EXIT
+# A daemon the fixture started is ended even when case_tmp.sh did not end it.
+trap '[ ! -s "$run/daemon.pid" ] || kill -9 "$(cat "$run/daemon.pid")" 2>/dev/null || true; rm -rf "$run"' EXIT
 mkdir -p "$run/build" "$run/tmp"
+# A daemon as they start: forked twice, in a session of its own, every descriptor closed; it sleeps.
+cat >"$run/daemon.sh" <<'EOF_DAEMON'
+(setsid bash -c 'echo $BASHPID >"$0"
+  exec 2>/dev/null
+  for fd in /proc/$BASHPID/fd/*; do eval "exec ${fd##*/}>&-" || true; done
+  exec -a harness-daemon sleep 600' "$1" &)
+EOF_DAEMON
 cat >"$run/build/CTestTestfile.cmake" <<EOF_TESTS
 add_test(killed "$case_tmp" bash -c "mkdir \\\$TMPDIR/scratch && touch \\\$TMPDIR/scratch/a && sleep 600 & wait")
 add_test(leaves "$case_tmp" bash -c "touch \\\$TMPDIR/forgotten")
 add_test(tidy "$case_tmp" bash -c "touch \\\$TMPDIR/f && rm \\\$TMPDIR/f")
+add_test(daemon "$case_tmp" bash "$run/daemon.sh" "$run/daemon.pid")
 add_test(fails "$case_tmp" false)
 add_test(slow "$case_tmp" sleep 2)
 set_tests_properties(slow PROPERTIES LABELS "a;b")
@@ -46,8 +56,13 @@ expect 'killed \.+\*\*\*Timeout' "the killed case did not reach its limit"
 expect 'tidy \.+ +Passed' "the tidy case did not pass"
 expect 'leaves \.+\*\*\*Failed' "the case that leaves a file did not fail"
 expect '^  forgotten$' "the case that leaves a file is not told what it left"
+expect 'daemon \.+\*\*\*Failed' "the case that leaves a daemon running did not fail"
+expect '^  [0-9]+ harness-daemon 600 $' "the case that leaves a daemon running is not told what it left"
+[ -s "$run/daemon.pid" ] || fail "the daemon did not start"
+state=$(ps -o stat= -p "$(cat "$run/daemon.pid")" || true)
+[ -z "$state" ] || [[ $state == Z* ]] || fail "the daemon still runs after its case"
 tmp_empty || fail "left in the temp folder: $(ls -A "$run/tmp")"
-echo "a killed case leaves nothing; a case that leaves a file fails naming it"
+echo "a killed case leaves nothing; a case that leaves a file or a daemon fails naming it, the daemon ended"
 
 # The slow case passes alone with its limit four times larger.
 rc=0
