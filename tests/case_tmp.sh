@@ -40,12 +40,13 @@ exec {lock}<"$dir"
 flock "$lock"
 # In a session of its own, so that an interrupt for the test's process group (Ctrl+C) does not reach it,
 # and without an outer test's marker, being none of its processes. Once the lock is free, a folder still
-# there is a test's that was killed: what it left running without the lock is ended before the folder goes.
+# there is a test's that was killed: what it left running without the lock is ended before the folder goes
+# (flock makes a file of the name when it starts after the folder went: removed alike).
 (
   exec {lock}<&-
   export -f strays end_strays
-  env -u GH_CASE_TMP marker="$marker" dir="$dir" setsid flock "$dir" bash -c '[ ! -d "$dir" ] || { end_strays; rm -rf -- "$dir"; }' \
-    </dev/null >/dev/null 2>&1 &
+  env -u GH_CASE_TMP marker="$marker" dir="$dir" setsid flock "$dir" \
+    bash -c '[ ! -d "$dir" ] || end_strays; rm -rf -- "$dir"' </dev/null >/dev/null 2>&1 &
 )
 rc=0
 TMPDIR=$dir GH_CASE_TMP=$dir "$@" || rc=$?
