@@ -16,7 +16,7 @@ run=$(mktemp -d)
 # The game's output goes with the folder: shown when the test fails.
 ended() {
   local rc=$?
-  [ "$rc" = 0 ] || [ ! -s "$out/game.log" ] || { echo "the game's output (last lines):"; tail -n 40 "$out/game.log"; }
+  [ "$rc" = 0 ] || [ ! -s "${out:-}/game.log" ] || { echo "the game's output (last lines):"; tail -n 40 "$out/game.log"; }
   rm -rf "$run"
 }
 trap ended EXIT
