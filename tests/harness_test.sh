@@ -10,7 +10,7 @@ src=$(readlink -f "$1")
 case_tmp=$src/tests/case_tmp.sh
 run=$(mktemp -d)
 # A daemon the fixture started is ended even when case_tmp.sh did not end it.
-trap '[ ! -s "$run/daemon.pid" ] || kill -9 "$(cat "$run/daemon.pid")" 2>/dev/null || true; rm -rf "$run"' EXIT
+trap 'cat "$run"/*.pid 2>/dev/null | xargs -r kill -9 2>/dev/null || true; rm -rf "$run"' EXIT
 mkdir -p "$run/build" "$run/tmp"
 # A daemon as they start: forked twice, in a session of its own, every descriptor closed; it sleeps.
 cat >"$run/daemon.sh" <<'EOF_DAEMON'
@@ -24,13 +24,14 @@ add_test(killed "$case_tmp" bash -c "mkdir \\\$TMPDIR/scratch && touch \\\$TMPDI
 add_test(leaves "$case_tmp" bash -c "touch \\\$TMPDIR/forgotten")
 add_test(tidy "$case_tmp" bash -c "touch \\\$TMPDIR/f && rm \\\$TMPDIR/f")
 add_test(daemon "$case_tmp" bash "$run/daemon.sh" "$run/daemon.pid")
+add_test(killed_daemon "$case_tmp" bash -c "bash $run/daemon.sh $run/killed.pid && sleep 600")
 add_test(fails "$case_tmp" false)
 add_test(slow "$case_tmp" sleep 2)
 set_tests_properties(slow PROPERTIES LABELS "a;b")
 # The limits as the build gives them.
 set(GH_TEST_DEFAULT_LIMIT 15)
-set(GH_TEST_LIMIT_NAMES killed slow)
-set(GH_TEST_LIMIT_SECONDS 1 1)
+set(GH_TEST_LIMIT_NAMES killed killed_daemon slow)
+set(GH_TEST_LIMIT_SECONDS 1 1 1)
 include([==[$src/cmake/test-limit-scale.cmake]==])
 EOF_TESTS
 fail() {
@@ -40,6 +41,16 @@ fail() {
 }
 # The output holds a line that matches the pattern (extended).
 expect() { grep -qE "$1" "$run/out.log" || fail "$2"; }
+# The daemon whose pid is in the file has ended (or waits only to be reaped), within 5 s.
+ended() {
+  local state
+  for _ in $(seq 50); do
+    state=$(ps -o stat= -p "$(cat "$1")" || true)
+    [ -n "$state" ] && [[ $state != Z* ]] || return 0
+    sleep 0.1
+  done
+  return 1
+}
 # The folder of the killed case goes just after it.
 tmp_empty() {
   for _ in $(seq 50); do
@@ -58,11 +69,11 @@ expect 'leaves \.+\*\*\*Failed' "the case that leaves a file did not fail"
 expect '^  forgotten$' "the case that leaves a file is not told what it left"
 expect 'daemon \.+\*\*\*Failed' "the case that leaves a daemon running did not fail"
 expect '^  [0-9]+ harness-daemon 600 $' "the case that leaves a daemon running is not told what it left"
-[ -s "$run/daemon.pid" ] || fail "the daemon did not start"
-state=$(ps -o stat= -p "$(cat "$run/daemon.pid")" || true)
-[ -z "$state" ] || [[ $state == Z* ]] || fail "the daemon still runs after its case"
+[ -s "$run/daemon.pid" ] && [ -s "$run/killed.pid" ] || fail "a daemon did not start"
+ended "$run/daemon.pid" || fail "the daemon still runs after its case"
+ended "$run/killed.pid" || fail "the daemon of a case killed at its limit still runs"
 tmp_empty || fail "left in the temp folder: $(ls -A "$run/tmp")"
-echo "a killed case leaves nothing; a case that leaves a file or a daemon fails naming it, the daemon ended"
+echo "a killed case leaves nothing; a case that leaves a file or a daemon fails naming it; daemons are ended"
 
 # The slow case passes alone with its limit four times larger.
 rc=0
@@ -75,7 +86,7 @@ echo "a case slowed past its limit passes alone with a larger one"
 
 # A case that never ends fails alone as well, and a plain failure fails the run.
 rc=0
-TMPDIR=$run/tmp "$src/scripts/run-tests.sh" "$run/build" -R 'killed' -j2 >"$run/out.log" 2>&1 || rc=$?
+TMPDIR=$run/tmp "$src/scripts/run-tests.sh" "$run/build" -R '^killed$' -j2 >"$run/out.log" 2>&1 || rc=$?
 [ "$rc" != 0 ] || fail "a case that never ends passed"
 expect '1/1 Test +#[0-9]+: killed \.+\*\*\*Timeout +4\.' "the case that never ends did not reach the limit of 4 s alone"
 rc=0
