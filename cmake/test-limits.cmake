@@ -2,7 +2,8 @@
 #
 #   gh_add_test(NAME LIMIT PLAIN [SLOW] COMMAND CMD... [PROPERTIES PROP VALUE...])
 #       add_test with its limit: PLAIN seconds in a plain build, SLOW (PLAIN when not given) in the slow
-#       builds (the sanitizers, Wine). A native command that is not a target runs under tests/case_tmp.sh (a
+#       builds (the sanitizers, Wine); PROPERTIES as set_tests_properties takes them (LABELS, ENVIRONMENT,
+#       RUN_SERIAL), never TIMEOUT. A native command that is not a target runs under tests/case_tmp.sh (a
 #       temp folder of its own); a target's command runs under it as its emulator (gh_test_program).
 #   gh_add_gtest(...) in the top CMakeLists.txt, or gh_discover_tests(TARGET [LABELS...]) for a gtest program
 #       built otherwise: each discovered case takes GH_TEST_TIMEOUT, or its row in the table at the end.
