@@ -5,11 +5,12 @@
 set -euo pipefail
 cd "$(dirname "$0")"
 scripts/setup.sh
+source scripts/jobs.sh
 
 mkdir -p build
 log=build/run-build.log
 echo "Building Glimmerhold (log: $log) ..."
-if ! { cmake --preset default && cmake --build --preset default --target gh_installable; } >"$log" 2>&1; then
+if ! { cmake --preset default && cmake --build --preset default -j "$jobs" --target gh_installable; } >"$log" 2>&1; then
   cat "$log"
   echo "The build failed; the log above is kept in $log."
   exit 1

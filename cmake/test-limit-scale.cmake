@@ -1,28 +1,20 @@
-# Read by ctest before any folder's tests. With GH_TEST_LIMIT_SCALE set to a whole number, every test's
-# TIMEOUT counts that many times: scripts/run-tests.sh sets it for the second run, alone, of the cases that
-# reached their limit among the others. Every limit reaches ctest through set_tests_properties (the discovered
-# cases', cmake/test-limits.cmake's and add_test's), so the command is wrapped once, each argument passed on
-# as it came.
-get_property(gh_scaled GLOBAL PROPERTY GH_TEST_LIMIT_SCALED)
-if(NOT gh_scaled AND "$ENV{GH_TEST_LIMIT_SCALE}" MATCHES "^[1-9][0-9]*$")
-  set_property(GLOBAL PROPERTY GH_TEST_LIMIT_SCALED 1)
-  function(set_tests_properties)
-    set(call "_set_tests_properties(")
-    set(props OFF)
-    set(previous "")
-    math(EXPR last "${ARGC} - 1")
-    foreach(i RANGE ${last})
-      set(arg "${ARGV${i}}")
-      if(props AND previous STREQUAL "TIMEOUT" AND arg MATCHES "^[0-9]+(\\.[0-9]*)?$")
-        string(REGEX REPLACE "\\..*" "" arg "${arg}")
-        math(EXPR arg "${arg} * $ENV{GH_TEST_LIMIT_SCALE}")
-      endif()
-      if(arg STREQUAL "PROPERTIES")
-        set(props ON)
-      endif()
-      set(previous "${arg}")
-      string(APPEND call " [=====[${arg}]=====]")
-    endforeach()
-    cmake_language(EVAL CODE "${call})")
-  endfunction()
+# Read by ctest after every folder's tests (the build's test-limits.cmake, written by cmake/test-limits.cmake,
+# sets the lists first): every test's limit, each times GH_TEST_LIMIT_SCALE when that is a whole number
+# (scripts/run-tests.sh sets it for the second run, alone, of the cases that reached their limit).
+#   GH_TEST_DEFAULT_LIMIT   the limit of each discovered case of the programs in GH_TEST_PROGRAMS
+#   GH_TEST_LIMIT_NAMES     tests with their own limit, in GH_TEST_LIMIT_SECONDS (the same order)
+set(gh_scale 1)
+if("$ENV{GH_TEST_LIMIT_SCALE}" MATCHES "^[1-9][0-9]*$")
+  set(gh_scale "$ENV{GH_TEST_LIMIT_SCALE}")
 endif()
+# A discovery lists its cases in <program>_TESTS, which stays set for the folders ctest reads after it.
+math(EXPR gh_limit "${GH_TEST_DEFAULT_LIMIT} * ${gh_scale}")
+foreach(gh_program IN LISTS GH_TEST_PROGRAMS)
+  if(${gh_program}_TESTS)
+    set_tests_properties(${${gh_program}_TESTS} PROPERTIES TIMEOUT ${gh_limit})
+  endif()
+endforeach()
+foreach(gh_name gh_seconds IN ZIP_LISTS GH_TEST_LIMIT_NAMES GH_TEST_LIMIT_SECONDS)
+  math(EXPR gh_limit "${gh_seconds} * ${gh_scale}")
+  set_tests_properties("${gh_name}" PROPERTIES TIMEOUT ${gh_limit})
+endforeach()

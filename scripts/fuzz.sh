@@ -4,13 +4,13 @@
 #
 #   scripts/fuzz.sh [-j parallel-targets] [seconds-per-target] [target...]
 #
-# Defaults: 25 s per target, one target at a time, every target. The grown corpora stay in
-# build-fuzz/corpus/<name> between runs; findings go to build-fuzz/artifacts/<name>/, logs to
+# Defaults: 25 s per target, GH_JOBS targets at a time (scripts/jobs.sh), every target. The grown corpora
+# stay in build-fuzz/corpus/<name> between runs; findings go to build-fuzz/artifacts/<name>/, logs to
 # build-fuzz/fuzz-logs/<target>.log.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-jobs=1
+source scripts/jobs.sh
 if [ "${1:-}" = "-j" ]; then
   jobs=$2
   shift 2
@@ -26,7 +26,7 @@ targets=("${all[@]}")
 scripts/setup.sh
 cmake --preset fuzz >/dev/null
 # The data builder comes with the preset's default target; the seed writer reads what it wrote.
-cmake --build --preset fuzz -j3 --target gh_game_data fuzz_seeds "${targets[@]}"
+cmake --build --preset fuzz -j "$jobs" --target gh_game_data fuzz_seeds "${targets[@]}"
 # Absolute: the targets that start the whole program work in a folder of their own during each input.
 build=$PWD/build-fuzz
 "$build/fuzz/fuzz_seeds" "$build/data" "$build/seeds"

@@ -24,7 +24,8 @@ cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DGH_BUILD_TESTS=OFF 
   -DCMAKE_EXE_LINKER_FLAGS="$(dpkg-buildflags --get LDFLAGS)" \
   -DCMAKE_INSTALL_PREFIX=/usr -DCMAKE_INSTALL_BINDIR=games \
   -DGH_INSTALL_GAMEDATADIR=share/games/glimmerhold >/dev/null
-cmake --build "$build" -j "${GH_JOBS:-3}" >/dev/null
+source scripts/jobs.sh
+cmake --build "$build" -j "$jobs" >/dev/null
 rm -f "$build"/glimmerhold_*.deb
 (cd "$build" && cpack -G DEB >/dev/null)
 debs=("$build"/glimmerhold_*.deb)

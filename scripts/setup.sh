@@ -6,7 +6,7 @@ packages=(
   libsdl2-dev libx11-dev libsdl2-ttf-dev libfontconfig-dev fonts-liberation fonts-dejavu-core
   libfluidsynth-dev timgm6mb-soundfont libjpeg62-turbo-dev libcairo2-dev fonts-urw-base35
   libgtest-dev libbenchmark-dev
-  xvfb xauth xdotool x11-utils imagemagick sox
+  xvfb xauth xdotool x11-utils imagemagick sox jq
   desktop-file-utils libglib2.0-bin appstream man-db groff-base lintian dpkg-dev
 )
 missing=()

@@ -7,9 +7,10 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-jobs=("$@")
-[ ${#jobs[@]} -gt 0 ] || jobs=(asan tsan)
+kinds=("$@")
+[ ${#kinds[@]} -gt 0 ] || kinds=(asan tsan)
 scripts/setup.sh
+source scripts/jobs.sh
 
 # Halt on the first report of any kind, with its stack.
 export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
@@ -19,13 +20,13 @@ export TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1
 # libgomp's own allocations as races); with one OpenMP thread the synthesizer runs on the calling thread.
 export OMP_NUM_THREADS=1
 
-for job in "${jobs[@]}"; do
+for kind in "${kinds[@]}"; do
   start=$(date +%s)
-  case $job in
+  case $kind in
     asan)
       cmake --preset asan >/dev/null
-      cmake --build --preset asan -j3
-      scripts/run-tests.sh build-asan -j3 -LE long
+      cmake --build --preset asan -j "$jobs"
+      scripts/run-tests.sh build-asan -j "$jobs" -LE long
       ;;
     tsan)
       # The threads: the music worker and its commands (engine_sound_test), the mixer and the fluidsynth
@@ -33,16 +34,16 @@ for job in "${jobs[@]}"; do
       # (sdl_audio_test). Only these are built.
       tests=(engine/sound/engine_sound_test platform/platform_test platform/sdl_audio_test)
       cmake --preset tsan >/dev/null
-      cmake --build --preset tsan -j3 --target "${tests[@]##*/}"
+      cmake --build --preset tsan -j "$jobs" --target "${tests[@]##*/}"
       for t in "${tests[@]}"; do
         echo "== $t under ThreadSanitizer"
         "build-tsan/$t" --gtest_brief=1
       done
       ;;
     *)
-      echo "unknown job: $job (asan or tsan)" >&2
+      echo "unknown kind: $kind (asan or tsan)" >&2
       exit 2
       ;;
   esac
-  echo "$job: $(($(date +%s) - start)) s"
+  echo "$kind: $(($(date +%s) - start)) s"
 done

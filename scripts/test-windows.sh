@@ -7,7 +7,7 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
 start=$(date +%s)
-jobs=${GH_JOBS:-2}
+source scripts/jobs.sh
 bash scripts/setup-windows.sh
 
 # The game data comes from the native build's data builder (configured once: the build step redoes the

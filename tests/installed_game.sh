@@ -5,16 +5,18 @@
 # what the player put there; the menu entry of an install whose bin/ is not on the PATH starts that install's
 # launcher; and, under Xvfb with a fresh HOME, the game started from the launcher reaches
 # its game screen, saves in the player's folder, plays a move and restores it at the next start. The last
-# start's screen is kept as OUT_DIR/installed-game.png.
-# Usage: installed_game.sh BUILD_DIR STATE_DOC OUT_DIR
+# start's screen is kept as OUT_DIR/installed-game.png when OUT_DIR is named (a run by hand).
+# Usage: installed_game.sh BUILD_DIR STATE_DOC [OUT_DIR]
 set -euo pipefail
 build=$(readlink -f "$1")
 state_doc=$(readlink -f "$2")
-mkdir -p "$3"
-out=$(readlink -f "$3")
 here=$(dirname "$(readlink -f "$0")")
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
+# By default inside the temp folder of the run, so that two runs in one build keep apart.
+out=${3:-$tmp/out}
+mkdir -p "$out"
+out=$(readlink -f "$out")
 
 # A prefix with a blank in it: the launcher must quote every path it builds.
 prefix="/opt/glimmer hold"

@@ -6,16 +6,25 @@
 # on at the close, and the next start comes up covering the screen with its button in reach the same way.
 # Without a window manager (the default) nobody carries out a full-screen request: the game must take the
 # screen itself.
-# Usage: xvfb_pointer.sh GAME DATA_DIR OUT_DIR [WINDOW_MANAGER]
+# Usage: xvfb_pointer.sh GAME DATA_DIR [OUT_DIR [WINDOW_MANAGER]]   (OUT_DIR "" for none)
 set -euo pipefail
 game=$(readlink -f "$1")
 data=$(readlink -f "$2")
-out=$3
+out=${3:-}
 wm=${4:-}
+run=$(mktemp -d)
+# The game's output goes with the folder: shown when the test fails.
+ended() {
+  local rc=$?
+  [ "$rc" = 0 ] || [ ! -s "${out:-}/game.log" ] || { echo "the game's output (last lines):"; tail -n 40 "$out/game.log"; }
+  rm -rf "$run"
+}
+trap ended EXIT
+# The pictures and logs stay in OUT_DIR when one is named (a run by hand); by default they go with the temp
+# folder of the run, so that two runs in one build keep apart.
+out=${out:-$run/out}
 mkdir -p "$out"
 out=$(readlink -f "$out")
-run=$(mktemp -d)
-trap 'rm -rf "$run"' EXIT
 for f in clp wav music vrel.cfg help.dat; do ln -s "$data/$f" "$run/$f"; done
 export GAME="$game" OUT="$out" WM="$wm" SDL_AUDIODRIVER=dummy SW=1280 SH=1024
 : >"$out/game.log"

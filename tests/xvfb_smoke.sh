@@ -4,16 +4,25 @@
 # screenshots, closes it with Alt+F4 and expects exit code 0 and a written "vrel.dat". Then starts it twice
 # more and ends it with SIGHUP (its terminal closed) and SIGTERM: each must end it through its shutdown save.
 # The window carries the data's icon (_NET_WM_ICON, at the icon file's size) and the desktop entry's class.
-# Usage: xvfb_smoke.sh GAME DATA_DIR OUT_DIR DESKTOP_ENTRY
+# Usage: xvfb_smoke.sh GAME DATA_DIR DESKTOP_ENTRY [OUT_DIR]
 set -euo pipefail
 game=$(readlink -f "$1")
 data=$(readlink -f "$2")
-out=$3
-desktop=$(readlink -f "$4")
+desktop=$(readlink -f "$3")
+out=${4:-}
+run=$(mktemp -d)
+# The game's output goes with the folder: shown when the test fails.
+ended() {
+  local rc=$?
+  [ "$rc" = 0 ] || [ ! -s "${out:-}/game.log" ] || { echo "the game's output (last lines):"; tail -n 40 "$out/game.log"; }
+  rm -rf "$run"
+}
+trap ended EXIT
+# The pictures and logs stay in OUT_DIR when one is named (a run by hand); by default they go with the temp
+# folder of the run, so that two runs in one build keep apart.
+out=${out:-$run/out}
 mkdir -p "$out"
 out=$(readlink -f "$out")
-run=$(mktemp -d)
-trap 'rm -rf "$run"' EXIT
 for f in clp wav music vrel.cfg help.dat glimmerhold.bmp; do ln -s "$data/$f" "$run/$f"; done
 # The icon's size from its file's header (32-bit little-endian width and height at 18 and 22), and the class
 # the desktop entry expects.
