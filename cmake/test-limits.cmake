@@ -49,8 +49,10 @@ gh_test_limit(15 90
               GameFlow.AKeyEndsTheDemonstrationAndThePlayersBoardComesBack
               GameFlow.AnUnusableSectionIsToldOnceAndLeavesNoDeadBoard
               GameFlow.AStartWithoutTheConfigurationWritesNothing
+              GameFlow.CellPicturesCostingMoreWorkThanTheirBytesAreRefusedAndTheGameStarts
               GameFlow.FirstStartWritesTheDefaults
               HeldBoardClipsTest.NoScriptFrameOrLifetimeEndsAClipTheBoardHolds
+              JpegLoad.EveryEncoderModeLoadsAtItsDefaults
               StateFaults.TempFilesOfKilledSavesAreClearedAtTheNextStart
               StateFaults.TwoCopiesSavingAtOnceNeverPublishAHalfFile)
 gh_test_limit(15 60

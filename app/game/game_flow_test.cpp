@@ -1,12 +1,15 @@
 // Whole-program flows: the real main window, start-up and game screen on the headless back end, driven by
 // 30 ms ticks and injected input, in a temporary folder that links the generated game data.
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <map>
 
 #include "app/game/game_flow_testing.h"
 #include "app/game/screenshot_testing.h"
+#include "engine/clip/oversized_clip_testing.h"
+#include "engine/graphics/jpeg_testing.h"
 #include "engine/random/main_random.h"
 #include "toolkit/clip_num.h"
 
@@ -344,6 +347,32 @@ TEST_F(GameFlow, AnUnusableSectionIsToldOnceAndLeavesNoDeadBoard) {
         EXPECT_EQ(headless::MessageBoxes().size(), before + 1);
         Close();
     }
+}
+
+// Three board cells whose picture is an 11 KB stream of 606 progressive scans over 4096 x 4096 grey: each is
+// refused within its first scans, in a line naming its file, and the game screen comes with the others.
+TEST_F(GameFlow, CellPicturesCostingMoreWorkThanTheirBytesAreRefusedAndTheGameStarts) {
+    OwnPictureFolder();
+    const auto jpeg = jpegtest::ManyScans(4096, 1, 606, true);
+    ASSERT_LT(jpeg.size(), 12u << 10);
+    const auto cell = oversized::ClaimingFile(1, jpeg);
+    std::vector<std::string> cells;
+    for (int i = 0; i < 3; ++i) {
+        cells.push_back("clp/set01/subset1/00" + std::to_string(i + 1) + ".clp");
+        fs::remove(cells.back());
+        std::ofstream(cells.back(), std::ios::binary)
+            .write(reinterpret_cast<const char*>(cell.data()), static_cast<std::streamsize>(cell.size()));
+    }
+    testing::internal::CaptureStderr();
+    Start();
+    const std::string said = testing::internal::GetCapturedStderr();
+    for (const std::string& c : cells) {
+        const size_t at = said.find(c + ": JPEG scan ");
+        ASSERT_NE(at, std::string::npos) << said;
+        EXPECT_LT(std::atoi(said.c_str() + at + c.size() + 12), 20) << said;
+    }
+    ASSERT_NE(gGame->Board(), nullptr);
+    EXPECT_EQ(Close(), 0);
 }
 
 TEST_F(GameFlow, APressOnTheStripReachesNoButton) {

@@ -142,6 +142,23 @@ class GameFlow : public ::testing::Test {
         doc.ParseString(text);
         return doc;
     }
+    // The data's pictures in a folder of the test's own, linked (or copied) one by one, so that the test
+    // can put its own files in their places.
+    static void OwnPictureFolder() {
+        const fs::path from = fs::path(GH_DATA_DIR) / "clp";
+        fs::remove("clp");
+        fs::create_directory("clp");
+        for (const auto& e : fs::recursive_directory_iterator(from)) {
+            const fs::path to = "clp" / fs::relative(e.path(), from);
+            std::error_code ec;
+            if (e.is_directory()) {
+                fs::create_directory(to);
+                continue;
+            }
+            fs::create_symlink(e.path(), to, ec);
+            if (ec) fs::copy_file(e.path(), to);
+        }
+    }
     // Changes the state document on disk (the program is not running).
     static void EditStateDocument(const std::function<void(OConfig&)>& edit) {
         OConfig doc;
