@@ -48,6 +48,7 @@ gh_test_limit(15 90
               GameFlow.AGamePlayedToItsEndAgainstTheComputer
               GameFlow.AKeyEndsTheDemonstrationAndThePlayersBoardComesBack
               GameFlow.AnUnusableSectionIsToldOnceAndLeavesNoDeadBoard
+              GameFlow.APictureRefusedForTheBudgetStopsTheStartNamingTheFileThatHoldsTheMost
               GameFlow.AStartWithoutTheConfigurationWritesNothing
               GameFlow.CellPicturesCostingMoreWorkThanTheirBytesAreRefusedAndTheGameStarts
               GameFlow.FirstStartWritesTheDefaults

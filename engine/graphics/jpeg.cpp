@@ -407,12 +407,14 @@ bool LoadJpegFile(OBitmap& bitmap, const std::string& path) {
     const platform::UniqueFile f{platform::OpenRegularFile(path)};
     if (!f) return false;
     const JpegMessages messages(path);
-    const PictureBudget::Scope charging(PictureBudget::CurrentOrProgram());
+    const PictureBudget::Scope charging(PictureBudget::CurrentOrProgram(), path);
     Decoder d{};
     if (std::fseek(f.get(), 0, SEEK_END) != 0) return false;
     d.length = std::ftell(f.get());
     if (d.length <= 0 || std::fseek(f.get(), 0, SEEK_SET) != 0) return false;
-    return Decode(&d, &bitmap, f.get(), nullptr, 0);
+    if (Decode(&d, &bitmap, f.get(), nullptr, 0)) return true;
+    charging.TellRefusal(path);
+    return false;
 }
 
 bool LoadEncipheredJpeg(OBitmap& bitmap, const uint8_t* stored, size_t storedLength, size_t plainLength,
