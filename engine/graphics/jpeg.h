@@ -20,7 +20,7 @@ inline constexpr int kMaxJpegSide = 4096;
 // scan is charged a pass over the blocks of its components as it starts, and the scan that takes the
 // decode past a few passes over the whole picture plus an allowance for each byte of the stream is
 // refused before it is decoded. The decoded rows and a re-created bitmap are charged to the current
-// picture budget (the program's without one).
+// picture budget (the program's without one); a file refused for the budget is said so in a line of its own.
 // The library's messages are said in one line per call, or per JpegMessages that is alive.
 bool LoadJpegMemory(OBitmap& bitmap, const uint8_t* block, size_t length);
 bool LoadJpegFile(OBitmap& bitmap, const std::string& path);

@@ -387,6 +387,16 @@ TEST(JpegLoad, DecodingIsChargedToTheCurrentBudget) {
     }
     EXPECT_EQ(inPlace.PixelAt(3, 3), 0x123456u);
     EXPECT_EQ(tight.InUse(), 0);
+    // A file refused so says it.
+    const TempFile file("tight.jpg", jpeg);
+    testing::internal::CaptureStderr();
+    {
+        const PictureBudget::Scope charging(tight);
+        EXPECT_FALSE(LoadJpegFile(inPlace, file.string()));
+    }
+    EXPECT_EQ(
+        testing::internal::GetCapturedStderr(),
+        file.string() + ": refused: the pictures' budget of 3599 bytes is spent; no file holds any of it\n");
 
     PictureBudget budget(int64_t{1} << 20);
     OBitmap fresh;

@@ -12,6 +12,8 @@ std::string Megabytes(int64_t bytes) {
     char text[32];
     if (bytes % (int64_t{1} << 20) == 0)
         std::snprintf(text, sizeof text, "%lld MB", static_cast<long long>(bytes >> 20));
+    else if (bytes < int64_t{1} << 17)
+        std::snprintf(text, sizeof text, "%lld bytes", static_cast<long long>(bytes));
     else
         std::snprintf(text, sizeof text, "%.1f MB", static_cast<double>(bytes) / (1 << 20));
     return text;
