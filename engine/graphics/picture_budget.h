@@ -4,9 +4,9 @@
 // back when it is freed, so a hostile file is refused instead of taking the machine's memory.
 //
 // Only pictures made while a scope is open are charged: the loads of outside bytes open one (the clip
-// reader, the JPEG decoder), and what is made outside them (screens, back buffers, text canvases, copies
-// that share a loaded picture's pixels) is not counted. Each charge is held under the name of the file
-// whose load took it, so that a refusal can tell which file holds the most.
+// reader, the JPEG decoder), and what is made outside them (screens, back buffers, text canvases) is not
+// counted; a copy that shares a loaded picture's pixels adds nothing. Each charge is held under the name of
+// the file whose load took it, so that a refusal can tell which file holds the most.
 //
 // A budget is used on one thread, the one that made it (the program's is made by its first user, the main
 // thread), and it must outlive every charge taken from it: the program's lives until the process ends; any
