@@ -141,9 +141,12 @@ gh_test_limit(15 90
               GameFlow.AGamePlayedToItsEndAgainstTheComputer
               GameFlow.AKeyEndsTheDemonstrationAndThePlayersBoardComesBack
               GameFlow.AnUnusableSectionIsToldOnceAndLeavesNoDeadBoard
+              GameFlow.APictureRefusedForTheBudgetStopsTheStartNamingTheFileThatHoldsTheMost
               GameFlow.AStartWithoutTheConfigurationWritesNothing
+              GameFlow.CellPicturesCostingMoreWorkThanTheirBytesAreRefusedAndTheGameStarts
               GameFlow.FirstStartWritesTheDefaults
               HeldBoardClipsTest.NoScriptFrameOrLifetimeEndsAClipTheBoardHolds
+              JpegLoad.EveryEncoderModeLoadsAtItsDefaults
               StateFaults.TempFilesOfKilledSavesAreClearedAtTheNextStart
               StateFaults.TwoCopiesSavingAtOnceNeverPublishAHalfFile)
 gh_test_limit(15 60

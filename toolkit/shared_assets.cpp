@@ -6,6 +6,7 @@
 #include <memory>
 #include <system_error>
 
+#include "engine/graphics/picture_budget.h"
 #include "engine/sound/music.h"
 #include "engine/window/fatal.h"
 #include "engine/window/window.h"
@@ -21,7 +22,7 @@ std::string gHomePageUrl1, gHomePageUrl2, gProductPageUrl;
 
 namespace {
 
-// Loads count pictures of type T from the pattern into set; a missing file ends the program.
+// Loads count pictures of type T from the pattern into set; a file that does not load ends the program.
 template <class T, class Base>
 void LoadSet(std::vector<std::unique_ptr<Base>>& set, const char* pattern, int count) {
     // Whatever an earlier attempt that a test's handler ended left.
@@ -30,8 +31,10 @@ void LoadSet(std::vector<std::unique_ptr<Base>>& set, const char* pattern, int c
         char name[64];
         std::snprintf(name, sizeof name, pattern, i);
         auto picture = std::make_unique<T>();
+        const int64_t refusals = PictureBudget::CurrentOrProgram().Refusals();
         const bool ok = picture->LoadFromFile(name);
         set.push_back(std::move(picture));
+        if (!ok && PictureBudget::CurrentOrProgram().Refusals() != refusals) FatalPictureBudgetSpent(name);
         if (!ok) FatalFileNotFound(name);
     }
 }
@@ -55,6 +58,11 @@ void ExitSharedAssetGlobals() {
 
 void FatalFileNotFound(const std::string& path) {
     FatalExit("Error: file %s not found!", path.c_str());
+}
+
+void FatalPictureBudgetSpent(const std::string& path) {
+    FatalExit("Error: file %s refused: %s.", path.c_str(),
+              PictureBudget::CurrentOrProgram().SpentText().c_str());
 }
 
 bool LoadButtonPictures() {

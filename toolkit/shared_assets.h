@@ -36,8 +36,12 @@ void ExitSharedAssetGlobals();
 
 // Shows "Error: file %s not found!" for the path and ends the process with 255 (FatalExit).
 [[noreturn]] void FatalFileNotFound(const std::string& path);
+// For a picture file refused because the picture budget is spent: shows "Error: file %s refused: " and
+// the budget's limit and the file that holds the most of it, and ends the process with 255.
+[[noreturn]] void FatalPictureBudgetSpent(const std::string& path);
 
-// Relative to the current directory. True once the set is loaded; a missing file is fatal (see above).
+// Relative to the current directory. True once the set is loaded; a file that is missing or does not load
+// is fatal (see above: refused for the budget, or else not found).
 bool LoadButtonPictures();
 bool LoadCaptionPictures();
 bool LoadFramePictures();

@@ -1,6 +1,7 @@
 #include "app/dialogs/intro_wnd.h"
 
 #include "app/app_globals.h"
+#include "engine/graphics/picture_budget.h"
 #include "engine/window/fatal.h"
 #include "engine/window/window.h"
 #include "platform/screen_size.h"
@@ -11,7 +12,11 @@
 AIntroWnd::AIntroWnd(OWindow* window, int px, int py, int w, int h, const char* splashFile)
     : OEngine(window, px, py, w, h), buildPlaylist([] { BuildMusicPlaylist(gMusicEnabled != 0); }) {
     auto clip = std::make_unique<OClip>();
-    if (!clip->LoadFromFile(splashFile)) FatalExit("File i1.clp not found!!!");
+    const int64_t refusals = PictureBudget::CurrentOrProgram().Refusals();
+    if (!clip->LoadFromFile(splashFile)) {
+        if (PictureBudget::CurrentOrProgram().Refusals() != refusals) FatalPictureBudgetSpent(splashFile);
+        FatalExit("File i1.clp not found!!!");
+    }
     clip->SetColorKeyAll(palette::kDeepGreen);
     clip->x = clip->y = clip->z = 0;
     splash = Add(std::move(clip));

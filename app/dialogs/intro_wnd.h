@@ -17,7 +17,8 @@ class AIntroWnd : public OEngine {
     // Shows wherever the splash leaves the screen uncovered.
     static constexpr uint32_t kBackgroundColor = 0xC8C8C8;
 
-    // A missing or damaged splash shows "File i1.clp not found!!!" and ends the program with 255.
+    // A missing or damaged splash shows "File i1.clp not found!!!" (one refused for the picture budget says
+    // so instead) and ends the program with 255.
     AIntroWnd(OWindow* window, int x, int y, int width, int height, const char* splashFile = "clp/i1.clp");
 
     bool Prepare() { return true; }

@@ -1,6 +1,7 @@
 // Whole-program flows: the real main window, start-up and game screen on the headless back end, driven by
 // 30 ms ticks and injected input, in a temporary folder that links the generated game data.
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -10,6 +11,8 @@
 #include "app/dialogs/help_text_wnd.h"
 #include "app/game/game_flow_testing.h"
 #include "app/game/screenshot_testing.h"
+#include "engine/clip/oversized_clip_testing.h"
+#include "engine/graphics/jpeg_testing.h"
 #include "engine/random/main_random.h"
 #include "platform/file_read.h"
 #include "rules/board/board_pictures.h"
@@ -83,16 +86,8 @@ TEST_F(GameFlow, AStartWithoutTheConfigurationWritesNothing) {
         // The start ends the process, in a child of this one that shares the folder: its exit code, and
         // the message and code its handler saw.
         GTEST_FLAG_SET(death_test_style, "fast");
-        EXPECT_EXIT(
-            {
-                SetFatalHandler([](const std::string& m, int exitCode) {
-                    std::fprintf(stderr, "fatal %d: [%s]\n", exitCode, m.c_str());
-                });
-                gMainWindow.Create("Glimmerhold", "OMainWindow", 800, 600);
-                std::fputs("the start went on\n", stderr);
-            },
-            ::testing::ExitedWithCode(255),
-            "fatal 255: \\[Error loading confiruration\\.\n Please reinstall\\.\\]\n$");
+        EXPECT_EXIT(StartTellingTheFatalMessage(), ::testing::ExitedWithCode(255),
+                    "fatal 255: \\[Error loading confiruration\\.\n Please reinstall\\.\\]\n$");
         EXPECT_EQ(folder(), before);
         std::error_code ec;
         fs::create_symlink(fs::path(GH_DATA_DIR) / "vrel.cfg", "vrel.cfg", ec);
@@ -370,6 +365,63 @@ TEST_F(GameFlow, AnUnusableSectionIsToldOnceAndLeavesNoDeadBoard) {
         EXPECT_EQ(headless::MessageBoxes().size(), before + 1);
         Close();
     }
+}
+
+// Three board cells whose picture is an 11 KB stream of 606 progressive scans over 4096 x 4096 grey: each is
+// refused within its first scans, in a line naming its file, and the game screen comes with the others.
+TEST_F(GameFlow, CellPicturesCostingMoreWorkThanTheirBytesAreRefusedAndTheGameStarts) {
+    OwnPictureFolder();
+    const auto jpeg = jpegtest::ManyScans(4096, 1, 606, true);
+    ASSERT_LT(jpeg.size(), 12u << 10);
+    const auto cell = oversized::ClaimingFile(1, jpeg);
+    std::vector<std::string> cells;
+    for (int i = 0; i < 3; ++i) {
+        cells.push_back("clp/set01/subset1/00" + std::to_string(i + 1) + ".clp");
+        fs::remove(cells.back());
+        std::ofstream(cells.back(), std::ios::binary)
+            .write(reinterpret_cast<const char*>(cell.data()), static_cast<std::streamsize>(cell.size()));
+    }
+    testing::internal::CaptureStderr();
+    Start();
+    const std::string said = testing::internal::GetCapturedStderr();
+    for (const std::string& c : cells) {
+        const size_t at = said.find(c + ": JPEG scan ");
+        ASSERT_NE(at, std::string::npos) << said;
+        EXPECT_LT(std::atoi(said.c_str() + at + c.size() + 12), 20) << said;
+    }
+    ASSERT_NE(gGame->Board(), nullptr);
+    EXPECT_EQ(Close(), 0);
+}
+
+// bg0.clp replaced by 30 JPEG pictures of 1448 x 1448 (180 MB of pixels from a file of a few KB) and bg1.clp
+// by 4 of 512 x 512: the shared picture that the budget refuses stops the start with a message that says so
+// and names bg0.clp as the file that holds the most, on standard error and to the player; not as missing.
+TEST_F(GameFlow, APictureRefusedForTheBudgetStopsTheStartNamingTheFileThatHoldsTheMost) {
+    OwnPictureFolder();
+    auto write = [](const char* path, int frames, int side) {
+        const std::vector<uint8_t> grey(static_cast<size_t>(side) * side, 0x80);
+        JpegEncoding how;
+        how.arithmetic = true;
+        std::vector<uint8_t> jpeg;
+        ASSERT_TRUE(EncodeJpeg(grey.data(), side, side, 1, 75, jpeg, how));
+        const auto stored = EncipherBuffer(jpeg, kClipFrameKey, [] { return 0; });
+        clipfile::ClipWriter w;
+        w.SetNoSharedSection();
+        for (int i = 0; i < frames; ++i)
+            w.AddJpeg(static_cast<uint32_t>(side), static_cast<uint32_t>(side),
+                      static_cast<uint32_t>(jpeg.size()), stored);
+        fs::remove(path);
+        ASSERT_TRUE(w.WriteFile(path));
+    };
+    write("clp/bg0.clp", 30, 1448);
+    write("clp/bg1.clp", 4, 512);
+    const std::string spent =
+        "the pictures' budget of 192 MB is spent; clp/bg0\\.clp holds the most of it "
+        "\\(180\\.[0-9] MB\\)";
+    GTEST_FLAG_SET(death_test_style, "fast");
+    EXPECT_EXIT(StartTellingTheFatalMessage(), ::testing::ExitedWithCode(255),
+                "clp/[a-z0-9]+\\.clp: refused: " + spent +
+                    "\n.*fatal 255: \\[Error: file clp/[a-z0-9]+\\.clp refused: " + spent + "\\.\\]\n$");
 }
 
 TEST_F(GameFlow, APressOnTheStripReachesNoButton) {

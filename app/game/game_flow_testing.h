@@ -4,6 +4,7 @@
 // injected input.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -141,6 +142,32 @@ class GameFlow : public ::testing::Test {
         EXPECT_TRUE(LoadEncryptedFile("vrel.dat", text, kStateDocumentKey));
         doc.ParseString(text);
         return doc;
+    }
+    // A start for a death test's child: the message and exit code a fatal end gives, on standard error, or
+    // that the start went on.
+    static void StartTellingTheFatalMessage() {
+        SetFatalHandler([](const std::string& m, int exitCode) {
+            std::fprintf(stderr, "fatal %d: [%s]\n", exitCode, m.c_str());
+        });
+        gMainWindow.Create("Glimmerhold", "OMainWindow", 800, 600);
+        std::fputs("the start went on\n", stderr);
+    }
+    // The data's pictures in a folder of the test's own, linked (or copied) one by one, so that the test
+    // can put its own files in their places.
+    static void OwnPictureFolder() {
+        const fs::path from = fs::path(GH_DATA_DIR) / "clp";
+        fs::remove("clp");
+        fs::create_directory("clp");
+        for (const auto& e : fs::recursive_directory_iterator(from)) {
+            const fs::path to = "clp" / fs::relative(e.path(), from);
+            std::error_code ec;
+            if (e.is_directory()) {
+                fs::create_directory(to);
+                continue;
+            }
+            fs::create_symlink(e.path(), to, ec);
+            if (ec) fs::copy_file(e.path(), to);
+        }
     }
     // Changes the state document on disk (the program is not running).
     static void EditStateDocument(const std::function<void(OConfig&)>& edit) {

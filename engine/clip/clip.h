@@ -28,7 +28,9 @@ class OClip {
     OClip& operator=(const OClip&) = delete;
     virtual ~OClip();
 
-    // Replaces the content with a clip file's. False on any fault, and the clip is left empty.
+    // Replaces the content with a clip file's. False on any fault, and the clip is left empty. Its pictures
+    // are charged to the current picture budget under the path; a file refused for the budget is said so in
+    // a line on standard error.
     virtual bool LoadFromFile(const char* path);
     // The same from bytes in memory (the file reader and the fuzzer use it).
     virtual bool LoadFromMemory(const uint8_t* bytes, size_t size);

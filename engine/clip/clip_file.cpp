@@ -23,14 +23,6 @@ constexpr uint32_t kMaxSide = 0xFFFF;
 constexpr int64_t kMaxBitmapPixels = int64_t{16} << 20;
 constexpr int64_t kMaxSectionPixels = int64_t{32} << 20;
 constexpr long kMaxFileBytes = long{256} << 20;
-// What the pixels and masks of one clip file may take once decoded, counted as they are made: the game's
-// largest clip file needs about 3 MB, so only a hostile one comes near. Every load together is held to the
-// program's picture budget besides.
-constexpr int64_t kMaxDecodedBytes = int64_t{256} << 20;
-
-int64_t PixelBytes(int64_t w, int64_t h, bool mask) {
-    return w * h * (mask ? 4 : 3);
-}
 
 ClipJpegCodec& Codec() {
     static ClipJpegCodec codec = DefaultClipJpegCodec();
@@ -137,7 +129,10 @@ bool OClip::LoadFromFile(const char* path) {
     std::vector<uint8_t> bytes;
     if (!platform::ReadRegularFile(path, kMaxFileBytes, bytes)) return false;
     const JpegMessages messages(path);
-    return LoadFromMemory(bytes.data(), bytes.size());
+    const PictureBudget::Scope charging(PictureBudget::CurrentOrProgram(), path);
+    if (LoadFromMemory(bytes.data(), bytes.size())) return true;
+    charging.TellRefusal(path);
+    return false;
 }
 
 bool OClip::LoadFromMemory(const uint8_t* data, size_t size) {
@@ -158,11 +153,9 @@ bool OClip::LoadFromMemory(const uint8_t* data, size_t size) {
     // The section belongs to the bitmaps placed in it. This load holds a share of its own, so that a bitmap
     // leaving it (a JPEG of another size) cannot free it while more are placed.
     std::shared_ptr<DibSection> shared;
-    int64_t decoded = 0;
     if (dibSize != 0 && bitmapCount > 0) {
         const int sw = static_cast<int>(dibSize >> 16), sh = static_cast<int>(dibSize & 0xFFFF);
         if (int64_t{sw} * sh > kMaxSectionPixels) return false;
-        decoded = PixelBytes(sw, sh, false);
         shared = std::make_shared<DibSection>();
         if (!shared->Create(sw, sh)) return false;
     }
@@ -184,8 +177,6 @@ bool OClip::LoadFromMemory(const uint8_t* data, size_t size) {
         if (w == 0 || h == 0 || w > kMaxSide || h > kMaxSide) return finish(false);
         if (int64_t{w} * h > kMaxBitmapPixels) return finish(false);
         const bool jpeg = clipfile::IsJpegKind(kind), mask = clipfile::HasMask(kind);
-        decoded += PixelBytes(w, h, mask);
-        if (decoded > kMaxDecodedBytes) return finish(false);
         // Raw pixels and masks must all be in the file before any memory is taken for them.
         if (!jpeg && int64_t{w} * h * (mask ? 4 : 3) > static_cast<int64_t>(in.Left())) return finish(false);
         auto b = std::make_unique<OBitmap>();
@@ -197,9 +188,6 @@ bool OClip::LoadFromMemory(const uint8_t* data, size_t size) {
         firstUse.push_back(nullptr);
         OBitmap& bm = *table.back();
         if (jpeg ? !ReadJpeg(in, bm, w, h, mask) : !ReadRaw(in, bm, w, h)) return finish(false);
-        // A JPEG may come out at another size than its record says.
-        decoded += PixelBytes(bm.Width(), bm.Height(), mask) - PixelBytes(w, h, mask);
-        if (decoded > kMaxDecodedBytes) return finish(false);
         if (mask && !ReadMask(in, bm)) return finish(false);
     }
     const int count = static_cast<int>(table.size());

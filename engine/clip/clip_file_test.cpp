@@ -516,6 +516,48 @@ TEST_F(ClipFileTest, PicturesOfAllFilesShareTheProgramBudget) {
     EXPECT_TRUE(Load(b, bytes));
 }
 
+// A file refused for the budget is named on standard error with the budget's limit and the file that holds
+// the most of it; a file that fails otherwise says nothing of the budget; what a file holds goes with its
+// pictures.
+TEST_F(ClipFileTest, ARefusalForTheBudgetNamesTheFileThatHoldsTheMost) {
+    namespace fs = std::filesystem;
+    const fs::path dir =
+        fs::temp_directory_path() /
+        ("gh_clip_budget_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()));
+    fs::create_directories(dir);
+    auto file = [&](const char* name, int frames, uint32_t side) {
+        ClipWriter w;
+        w.SetNoSharedSection();
+        for (int i = 0; i < frames; ++i) AddJpeg(w, side, side, 0x102030);
+        EXPECT_TRUE(w.WriteFile((dir / name).string()));
+        return (dir / name).string();
+    };
+    const std::string big = file("big.clp", 3, 512), small = file("small.clp", 1, 256),
+                      third = file("third.clp", 1, 1024);
+    const int64_t bigBytes = 3 * int64_t{DibSection::StrideFor(512)} * 513;
+    PictureBudget budget(int64_t{4} << 20);
+    {
+        OClip a, b, c;
+        const PictureBudget::Scope charging(budget);
+        ASSERT_TRUE(a.LoadFromFile(big.c_str()));
+        ASSERT_TRUE(b.LoadFromFile(small.c_str()));
+        EXPECT_EQ(budget.LargestHolder(), std::make_pair(big, bigBytes));
+        testing::internal::CaptureStderr();
+        EXPECT_FALSE(c.LoadFromFile(third.c_str()));
+        EXPECT_FALSE(c.LoadFromFile((dir / "missing.clp").string().c_str()));
+        EXPECT_EQ(testing::internal::GetCapturedStderr(),
+                  third + ": refused: the pictures' budget of 4 MB is spent; " + big +
+                      " holds the most of it (2.3 MB)\n");
+        EXPECT_EQ(budget.Refusals(), 1);
+        a.Clear();
+        EXPECT_EQ(budget.LargestHolder().first, small);
+        ASSERT_TRUE(c.LoadFromFile(third.c_str()));
+        EXPECT_EQ(budget.LargestHolder().first, third);
+    }
+    EXPECT_EQ(budget.LargestHolder(), std::make_pair(std::string(), int64_t{0}));
+    fs::remove_all(dir);
+}
+
 TEST_F(ClipFileTest, ThousandBitmapsLoad) {
     ClipWriter w;
     for (int i = 0; i < 1000; ++i) w.AddSolid(1, 1, static_cast<uint32_t>(i));
@@ -528,7 +570,7 @@ TEST_F(ClipFileTest, ThousandBitmapsLoad) {
 
 // The default codec is the game's own cipher and JPEG decoder, under the shared clip frame key.
 // Frames that each pass the per-bitmap limit are refused together once one file's pixels would take more
-// than its budget, also when the JPEG streams come out bigger than their records say.
+// than the program's picture budget, also when the JPEG streams come out bigger than their records say.
 TEST_F(ClipFileTest, DecodedPixelsOfOneFileAreBudgeted) {
     auto file = [](int frames, uint32_t recordSide) {
         ClipWriter w;

@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-
 #include <memory>
+#include <thread>
 #include <utility>
 
 #include "engine/graphics/picture_budget.h"
@@ -276,3 +276,25 @@ TEST(PictureBudget, ChargesSectionsAndMasksWhileTheyLive) {
     EXPECT_GE(budget.TakePeak(), section + 100 * 100 + 200 * 3 * 201);
     EXPECT_EQ(budget.TakePeak(), 0);
 }
+
+// A budget must outlive its charges and is used on the thread that made it: debug builds stop a program
+// that breaks either rule.
+#ifndef NDEBUG
+TEST(PictureBudgetDeathTest, ABudgetOutlivesItsChargesAndStaysOnItsThread) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_DEATH(
+        {
+            auto* charge = new PictureBudget::Charge;
+            PictureBudget budget(100);
+            budget.Take(10, *charge);
+        },
+        "outlive its charges");
+    EXPECT_DEATH(
+        {
+            PictureBudget budget(100);
+            PictureBudget::Charge charge;
+            std::thread([&] { budget.Take(10, charge); }).join();
+        },
+        "the thread that made it");
+}
+#endif

@@ -3,6 +3,7 @@
 // that throws, and every library call inside it.
 #include "engine/graphics/jpeg.h"
 
+#include <algorithm>
 #include <csetjmp>
 #include <cstdio>
 #include <cstdlib>
@@ -29,13 +30,27 @@ constexpr int kMaxScans = kMaxJpegScans;
 
 constexpr int kErrTooManyScans = 1000;
 constexpr int kErrTooFewBytes = 1001;
+constexpr int kErrTooMuchWork = 1002;
 const char* const kAddonMessages[] = {"Too many scans in progressive JPEG",
-                                      "JPEG picture larger than its data can hold", nullptr};
+                                      "JPEG picture larger than its data can hold",
+                                      "JPEG scan %d would take more work than its data pays for", nullptr};
 
-// Even a flat picture costs a sane encoder about a bit per 8 x 8 block of each component (341 pixels a
-// byte for 4:2:0 colour); a stream claiming far more pixels for its bytes is mostly made up by the
-// decoder (cut short, or padded with empty scans), and only costs time and memory.
+// A Huffman code spends at least a bit on each 8 x 8 block of each component (512 pixels a byte for grey,
+// 341 for 4:2:0 colour, however flat the picture): a Huffman stream claiming far more pixels for its bytes
+// is cut short or padded with empty scans, and the rest would be made up by the decoder. An arithmetic
+// coder spends next to nothing on a flat picture (about 200 bytes at any size), so its streams have no such
+// floor; their memory is the picture budget's to bound, their time the work bound's.
 constexpr int64_t kMaxPixelsPerByte = 2048;
+
+// What a decode may cost, counted in visits of 8 x 8 blocks as each scan starts (a scan passes over every
+// block of its components, however little it holds): a few passes over the whole picture, as any picture
+// of its size costs (the usual progressive script makes six), and beyond them in proportion to the
+// stream's bytes, about what an ordinary picture's bytes cost to decode.
+constexpr int64_t kFreePasses = 8;
+constexpr int64_t kBlockVisitsPerByte = 32;
+
+// The encoder takes successive approximation down from bit 10 of an 8-bit picture's coefficients.
+constexpr int kMaxBitsPerScanScript = 11;
 
 struct JpegErrorRecord {
     jpeg_error_mgr pub;  // first, so the decompressor's err pointer leads here
@@ -73,13 +88,35 @@ void InstallErrorRecord(jpeg_error_mgr*& err, JpegErrorRecord& record) {
     record.pub.output_message = JpegOutputMessage;
     record.pub.addon_message_table = kAddonMessages;
     record.pub.first_addon_message = kErrTooManyScans;
-    record.pub.last_addon_message = kErrTooFewBytes;
+    record.pub.last_addon_message = kErrTooMuchWork;
 }
 
-void LimitScans(j_common_ptr cinfo) {
-    if (cinfo->is_decompressor && reinterpret_cast<j_decompress_ptr>(cinfo)->input_scan_number > kMaxScans) {
+// The decoder's progress hook: called before each row of input is decoded, so a scan is seen (and charged)
+// before any of its work is done.
+struct WorkMeter {
+    jpeg_progress_mgr pub;  // first, so the decompressor's progress pointer leads here
+    int scan = 0;           // the last scan charged
+    int64_t visits = 0;
+    int64_t allowance = 0;
+};
+
+void MeterWork(j_common_ptr common) {
+    if (!common->is_decompressor) return;
+    const auto cinfo = reinterpret_cast<j_decompress_ptr>(common);
+    auto* meter = reinterpret_cast<WorkMeter*>(cinfo->progress);
+    if (cinfo->input_scan_number == meter->scan) return;
+    meter->scan = cinfo->input_scan_number;
+    if (meter->scan > kMaxScans) {
         cinfo->err->msg_code = kErrTooManyScans;
-        (*cinfo->err->error_exit)(cinfo);
+        (*cinfo->err->error_exit)(common);
+    }
+    for (int i = 0; i < cinfo->comps_in_scan; ++i)
+        meter->visits +=
+            int64_t{cinfo->cur_comp_info[i]->width_in_blocks} * cinfo->cur_comp_info[i]->height_in_blocks;
+    if (meter->visits > meter->allowance) {
+        cinfo->err->msg_code = kErrTooMuchWork;
+        cinfo->err->msg_parm.i[0] = meter->scan;
+        (*cinfo->err->error_exit)(common);
     }
 }
 
@@ -162,8 +199,8 @@ void JpegSourceFromMemory(j_decompress_ptr cinfo, const uint8_t* block, size_t l
 struct Decoder {
     jpeg_decompress_struct cinfo;
     JpegErrorRecord err;
-    jpeg_progress_mgr progress;
-    // The stream's length (for a file, its size), against which the picture's area is judged.
+    WorkMeter meter;
+    // The stream's length (for a file, its size), against which the picture's area and the work are judged.
     int64_t length = 0;
     // The decoded rows, held until the bitmap has them.
     PictureBudget::Charge rows;
@@ -188,8 +225,8 @@ bool Decode(Decoder* d, OBitmap* bitmap, std::FILE* file, const uint8_t* block, 
     if (setjmp(d->err.jump)) return Fail(cinfo);
     jpeg_create_decompress(cinfo);
     cinfo->mem->max_memory_to_use = kMemoryBudget;
-    d->progress.progress_monitor = LimitScans;
-    cinfo->progress = &d->progress;
+    d->meter.pub.progress_monitor = MeterWork;
+    cinfo->progress = &d->meter.pub;
     if (file) {
         JpegSourceFromFile(cinfo, file);
     } else {
@@ -199,10 +236,15 @@ bool Decode(Decoder* d, OBitmap* bitmap, std::FILE* file, const uint8_t* block, 
     if (cinfo->image_width == 0 || cinfo->image_height == 0 || cinfo->image_width > kMaxJpegSide ||
         cinfo->image_height > kMaxJpegSide)
         return Fail(cinfo);
-    if (int64_t{cinfo->image_width} * cinfo->image_height > kMaxPixelsPerByte * d->length) {
+    if (!cinfo->arith_code &&
+        int64_t{cinfo->image_width} * cinfo->image_height > kMaxPixelsPerByte * d->length) {
         cinfo->err->msg_code = kErrTooFewBytes;
         (*cinfo->err->error_exit)(reinterpret_cast<j_common_ptr>(cinfo));
     }
+    int64_t blocks = 0;
+    for (int c = 0; c < cinfo->num_components; ++c)
+        blocks += int64_t{cinfo->comp_info[c].width_in_blocks} * cinfo->comp_info[c].height_in_blocks;
+    d->meter.allowance = kFreePasses * blocks + kBlockVisitsPerByte * d->length;
     if (cinfo->jpeg_color_space == JCS_GRAYSCALE) cinfo->out_color_space = JCS_RGB;
     jpeg_calc_output_dimensions(cinfo);
     // Rows are copied three bytes a pixel; anything else (CMYK, YCCK) would overrun them.
@@ -261,12 +303,10 @@ struct Encoder {
     JpegErrorRecord err;
 };
 
-// Progressive scans, each of one coefficient of one component and one bit of it (after a first scan of
-// every DC coefficient), with as many bits as it takes to pass the decoder's scan limit.
-void EveryBitScans(j_compress_ptr cinfo, int components) {
-    int low = 1;
-    while (1 + 63 * components * (low + 1) <= kMaxScans && low < 13) ++low;
-    const int count = 1 + 63 * components * (low + 1);
+// Progressive scans after a first scan of every DC coefficient, each of one coefficient of one component
+// and of one bit of it or more: per coefficient a first scan of its bits from perCoefficient - 1 up, then
+// each lower bit in a refinement scan of its own, until there are count scans.
+void BitScans(j_compress_ptr cinfo, int components, int perCoefficient, int count) {
     auto* scans = static_cast<jpeg_scan_info*>((*cinfo->mem->alloc_small)(
         reinterpret_cast<j_common_ptr>(cinfo), JPOOL_PERMANENT, sizeof(jpeg_scan_info) * count));
     jpeg_scan_info* s = scans;
@@ -274,7 +314,6 @@ void EveryBitScans(j_compress_ptr cinfo, int components) {
     s->comps_in_scan = components;
     for (int c = 0; c < components; ++c) s->component_index[c] = c;
     ++s;
-    // Per coefficient: the bits from `low` up first, then each lower bit in a refinement scan of its own.
     auto scan = [&](int c, int k, int ah, int al) {
         *s = {};
         s->comps_in_scan = 1;
@@ -286,15 +325,24 @@ void EveryBitScans(j_compress_ptr cinfo, int components) {
     };
     for (int c = 0; c < components; ++c)
         for (int k = 1; k < 64; ++k) {
-            scan(c, k, 0, low);
-            for (int bit = low; bit >= 1; --bit) scan(c, k, bit, bit - 1);
+            const int n = std::min(perCoefficient, count - static_cast<int>(s - scans));
+            if (n <= 0) break;
+            scan(c, k, 0, n - 1);
+            for (int bit = n - 1; bit >= 1; --bit) scan(c, k, bit, bit - 1);
         }
     cinfo->scan_info = scans;
     cinfo->num_scans = static_cast<int>(s - scans);
 }
 
-bool Compress(Encoder* e, const uint8_t* pixels, int w, int h, int components, int quality, JpegScans scans,
-              unsigned char** mem, unsigned long* size) {
+// As many bits per coefficient as it takes to pass the decoder's scan limit.
+void TooManyScans(j_compress_ptr cinfo, int components) {
+    int low = 1;
+    while (1 + 63 * components * (low + 1) <= kMaxScans && low < 13) ++low;
+    BitScans(cinfo, components, low + 1, 1 + 63 * components * (low + 1));
+}
+
+bool Compress(Encoder* e, const uint8_t* pixels, int w, int h, int components, int quality,
+              const JpegEncoding& how, unsigned char** mem, unsigned long* size) {
     j_compress_ptr const cinfo = &e->cinfo;
     InstallErrorRecord(cinfo->err, e->err);
     if (setjmp(e->err.jump)) {
@@ -309,8 +357,11 @@ bool Compress(Encoder* e, const uint8_t* pixels, int w, int h, int components, i
     cinfo->in_color_space = components == 1 ? JCS_GRAYSCALE : components == 3 ? JCS_RGB : JCS_CMYK;
     jpeg_set_defaults(cinfo);
     jpeg_set_quality(cinfo, quality, TRUE);
-    if (scans == JpegScans::Progressive) jpeg_simple_progression(cinfo);
-    if (scans == JpegScans::TooMany) EveryBitScans(cinfo, components);
+    cinfo->optimize_coding = how.optimized ? TRUE : FALSE;
+    cinfo->arith_code = how.arithmetic ? TRUE : FALSE;
+    if (how.scans == JpegScans::Progressive) jpeg_simple_progression(cinfo);
+    if (how.scans == JpegScans::TooMany) TooManyScans(cinfo, components);
+    if (how.scans == JpegScans::Many) BitScans(cinfo, components, kMaxBitsPerScanScript, how.scanCount);
     jpeg_start_compress(cinfo, TRUE);
     while (cinfo->next_scanline < cinfo->image_height) {
         JSAMPROW row =
@@ -356,12 +407,14 @@ bool LoadJpegFile(OBitmap& bitmap, const std::string& path) {
     const platform::UniqueFile f{platform::OpenRegularFile(path)};
     if (!f) return false;
     const JpegMessages messages(path);
-    const PictureBudget::Scope charging(PictureBudget::CurrentOrProgram());
+    const PictureBudget::Scope charging(PictureBudget::CurrentOrProgram(), path);
     Decoder d{};
     if (std::fseek(f.get(), 0, SEEK_END) != 0) return false;
     d.length = std::ftell(f.get());
     if (d.length <= 0 || std::fseek(f.get(), 0, SEEK_SET) != 0) return false;
-    return Decode(&d, &bitmap, f.get(), nullptr, 0);
+    if (Decode(&d, &bitmap, f.get(), nullptr, 0)) return true;
+    charging.TellRefusal(path);
+    return false;
 }
 
 bool LoadEncipheredJpeg(OBitmap& bitmap, const uint8_t* stored, size_t storedLength, size_t plainLength,
@@ -374,8 +427,18 @@ bool LoadEncipheredJpeg(OBitmap& bitmap, const uint8_t* stored, size_t storedLen
 
 bool EncodeJpeg(const uint8_t* pixels, int width, int height, int components, int quality,
                 std::vector<uint8_t>& out, JpegScans scans) {
+    JpegEncoding how;
+    how.scans = scans;
+    return EncodeJpeg(pixels, width, height, components, quality, out, how);
+}
+
+bool EncodeJpeg(const uint8_t* pixels, int width, int height, int components, int quality,
+                std::vector<uint8_t>& out, const JpegEncoding& how) {
     if (!pixels || width <= 0 || height <= 0 || width > kMaxJpegSide || height > kMaxJpegSide ||
         (components != 1 && components != 3 && components != 4))
+        return false;
+    if (how.scans == JpegScans::Many &&
+        (how.scanCount < 2 || how.scanCount > 1 + 63 * kMaxBitsPerScanScript * components))
         return false;
     Encoder e{};
     unsigned char* mem = nullptr;
@@ -384,7 +447,7 @@ bool EncodeJpeg(const uint8_t* pixels, int width, int height, int components, in
                              quality < 1     ? 1
                              : quality > 100 ? 100
                                              : quality,
-                             scans, &mem, &size);
+                             how, &mem, &size);
     if (ok) out.assign(mem, mem + size);
     std::free(mem);
     return ok;

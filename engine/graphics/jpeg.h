@@ -15,9 +15,12 @@ inline constexpr int kMaxJpegSide = 4096;
 // section); any other is re-created at the picture's size in a section of its own. Greyscale comes out as
 // three equal channels; CMYK and other layouts are refused. False on any error, also one after the last
 // row, with the bitmap left as it was. Data that ends early decodes as far as it goes and still gives true,
-// unless the picture has more pixels than its bytes could plausibly hold (a few thousand a byte): that is
-// refused after the header, before anything is allocated. The decoded rows and a re-created bitmap are
-// charged to the current picture budget (the program's without one).
+// unless a Huffman-coded picture has more pixels than its bytes could plausibly hold (a few thousand a
+// byte): that is refused after the header, before anything is allocated. The work is bounded too: each
+// scan is charged a pass over the blocks of its components as it starts, and the scan that takes the
+// decode past a few passes over the whole picture plus an allowance for each byte of the stream is
+// refused before it is decoded. The decoded rows and a re-created bitmap are charged to the current
+// picture budget (the program's without one); a file refused for the budget is said so in a line of its own.
 // The library's messages are said in one line per call, or per JpegMessages that is alive.
 bool LoadJpegMemory(OBitmap& bitmap, const uint8_t* block, size_t length);
 bool LoadJpegFile(OBitmap& bitmap, const std::string& path);
@@ -45,15 +48,27 @@ class JpegMessages {
 bool LoadEncipheredJpeg(OBitmap& bitmap, const uint8_t* stored, size_t storedLength, size_t plainLength,
                         const DesKey& key);
 
-// The encoder's scans: one sequential scan; the usual progressive set; or progressive with one scan per
-// component, coefficient and bit, more than the decoder takes from one picture.
-enum class JpegScans { Sequential, Progressive, TooMany };
+// The encoder's scans: one sequential scan; the usual progressive set; progressive with one scan per
+// component, coefficient and bit, more than the decoder takes from one picture; or progressive with a
+// given number of such scans (a first one of every DC coefficient, then the coefficients in order, each
+// taking up to 11 scans of its bits).
+enum class JpegScans { Sequential, Progressive, TooMany, Many };
 inline constexpr int kMaxJpegScans = 500;
+
+// How the encoder writes a picture. scanCount is JpegScans::Many's, from 2 up to 1 + 693 per component.
+struct JpegEncoding {
+    JpegScans scans = JpegScans::Sequential;
+    bool optimized = false;   // Huffman tables made for the picture instead of the standard ones
+    bool arithmetic = false;  // arithmetic coding instead of Huffman
+    int scanCount = 0;
+};
 
 // JPEG encoding for the data builder and tests. pixels: rows from the top, components bytes per pixel
 // (1 grey, 3 red-green-blue, 4 CMYK); quality 1..100.
 bool EncodeJpeg(const uint8_t* pixels, int width, int height, int components, int quality,
                 std::vector<uint8_t>& out, JpegScans scans = JpegScans::Sequential);
+bool EncodeJpeg(const uint8_t* pixels, int width, int height, int components, int quality,
+                std::vector<uint8_t>& out, const JpegEncoding& how);
 bool EncodeJpeg(const OBitmap& bitmap, int quality, std::vector<uint8_t>& out);
 
 // What the memory data source hands the decoder on each of its first fills (so its end-of-data behaviour

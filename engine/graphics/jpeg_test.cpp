@@ -16,6 +16,7 @@
 
 #include "engine/cipher/keys.h"
 #include "engine/graphics/bitmap.h"
+#include "engine/graphics/jpeg_testing.h"
 #include "engine/graphics/picture_budget.h"
 
 namespace {
@@ -63,18 +64,9 @@ void ExpectRedOverBlue(const OBitmap& bmp) {
     }
 }
 
-// The SOF0 marker's height and width fields.
+// The frame header's height and width fields.
 void SetDeclaredSize(Bytes& jpeg, int w, int h) {
-    for (size_t i = 0; i + 9 < jpeg.size(); ++i) {
-        if (jpeg[i] == 0xFF && jpeg[i + 1] == 0xC0) {
-            jpeg[i + 5] = static_cast<uint8_t>(h >> 8);
-            jpeg[i + 6] = static_cast<uint8_t>(h);
-            jpeg[i + 7] = static_cast<uint8_t>(w >> 8);
-            jpeg[i + 8] = static_cast<uint8_t>(w);
-            return;
-        }
-    }
-    FAIL() << "no SOF0 marker";
+    ASSERT_TRUE(jpegtest::DeclareSize(jpeg, w, h)) << "no frame header";
 }
 
 // A file of these bytes for as long as the object lives; a random part keeps parallel runs apart.
@@ -395,6 +387,16 @@ TEST(JpegLoad, DecodingIsChargedToTheCurrentBudget) {
     }
     EXPECT_EQ(inPlace.PixelAt(3, 3), 0x123456u);
     EXPECT_EQ(tight.InUse(), 0);
+    // A file refused so says it.
+    const TempFile file("tight.jpg", jpeg);
+    testing::internal::CaptureStderr();
+    {
+        const PictureBudget::Scope charging(tight);
+        EXPECT_FALSE(LoadJpegFile(inPlace, file.string()));
+    }
+    EXPECT_EQ(
+        testing::internal::GetCapturedStderr(),
+        file.string() + ": refused: the pictures' budget of 3599 bytes is spent; no file holds any of it\n");
 
     PictureBudget budget(int64_t{1} << 20);
     OBitmap fresh;
@@ -440,6 +442,109 @@ TEST(JpegLoad, MessagesComeOneLinePerLoad) {
     testing::internal::CaptureStderr();
     EXPECT_TRUE(LoadJpegMemory(bmp, whole.data(), whole.size()));
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+}
+
+// What an ordinary encoder writes loads, in each of its modes at its defaults, at sizes up to the largest:
+// flat pictures, which compress best (arithmetic coding writes about 200 bytes at any size) and still hold
+// every scan of the progressive script, and noisy ones.
+TEST(JpegLoad, EveryEncoderModeLoadsAtItsDefaults) {
+    struct Mode {
+        const char* name;
+        JpegScans scans;
+        bool optimized, arithmetic;
+    };
+    const Mode modes[] = {{"baseline", JpegScans::Sequential, false, false},
+                          {"optimised", JpegScans::Sequential, true, false},
+                          {"progressive", JpegScans::Progressive, false, false},
+                          {"arithmetic", JpegScans::Sequential, false, true},
+                          {"arithmetic progressive", JpegScans::Progressive, false, true}};
+    const struct {
+        int w, h;
+        bool noisy;
+    } pictures[] = {{1, 1, false}, {33, 17, true}, {1024, 1024, false}, {4096, 4096, false}};
+    std::mt19937 rng(3);
+    for (const Mode& mode : modes)
+        for (const int components : {1, 3})
+            for (const auto& p : pictures) {
+                // The largest in colour only where it costs the most passes.
+                if (p.w == 4096 && components == 3 && mode.scans != JpegScans::Progressive) continue;
+                Bytes pixels(static_cast<size_t>(p.w) * p.h * components, 0x80);
+                if (p.noisy)
+                    for (auto& b : pixels) b = static_cast<uint8_t>(rng());
+                JpegEncoding how;
+                how.scans = mode.scans;
+                how.optimized = mode.optimized;
+                how.arithmetic = mode.arithmetic;
+                Bytes jpeg;
+                ASSERT_TRUE(EncodeJpeg(pixels.data(), p.w, p.h, components, 75, jpeg, how));
+                SCOPED_TRACE(testing::Message() << mode.name << ", " << components << " components, " << p.w
+                                                << " x " << p.h << ": " << jpeg.size() << " bytes");
+                OBitmap bmp;
+                ASSERT_TRUE(LoadJpegMemory(bmp, jpeg.data(), jpeg.size()));
+                EXPECT_EQ(bmp.Width(), p.w);
+                EXPECT_EQ(bmp.Height(), p.h);
+                if (!p.noisy) {
+                    EXPECT_LE(ChannelDistance(bmp.PixelAt(p.w - 1, p.h / 2), 0x808080), 2);
+                }
+            }
+}
+
+// A progressive stream whose scans hold next to nothing costs a pass over the picture's blocks for each of
+// them: the scan that takes the work past what the stream's bytes pay for is refused as it starts, long
+// before its last, with nothing taken from the budget and the bitmap as it was. A picture whose scans hold
+// its bytes takes as many of them as it has.
+TEST(JpegLoad, ScansPastWhatTheStreamPaysForAreRefusedAsTheyStart) {
+    const struct {
+        const char* name;
+        Bytes jpeg;
+    } refused[] = {
+        {"606 arithmetic-coded scans over 4096 x 4096 grey", jpegtest::ManyScans(4096, 1, 606, true)},
+        {"496 Huffman-coded scans over 4096 x 4096 grey", jpegtest::ManyScans(4096, 1, 496, false)},
+        {"300 arithmetic-coded scans over 4096 x 4096 colour", jpegtest::ManyScans(4096, 3, 300, true)},
+    };
+    EXPECT_LT(refused[0].jpeg.size(), 12u << 10);
+    for (const auto& c : refused) {
+        SCOPED_TRACE(testing::Message() << c.name << ", " << c.jpeg.size() << " bytes");
+        ASSERT_FALSE(c.jpeg.empty());
+        OBitmap bmp(4, 4);
+        bmp.fillColor = 0x010203;
+        bmp.Fill();
+        PictureBudget budget(int64_t{256} << 20);
+        testing::internal::CaptureStderr();
+        {
+            const PictureBudget::Scope charging(budget);
+            EXPECT_FALSE(LoadJpegMemory(bmp, c.jpeg.data(), c.jpeg.size()));
+        }
+        const std::string said = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(budget.TakePeak(), 0);
+        EXPECT_EQ(bmp.Width(), 4);
+        EXPECT_EQ(bmp.PixelAt(3, 3), 0x010203u);
+        int scan = 0;
+        ASSERT_EQ(std::sscanf(said.c_str(),
+                              "JPEG block: JPEG scan %d would take more work than its data pays for", &scan),
+                  1)
+            << said;
+        EXPECT_LT(scan, 20) << said;
+    }
+
+    // The same scans over a small picture are paid for by their bytes, and decode without a complaint;
+    // and so does a picture whose scans hold its bytes.
+    const Bytes small = jpegtest::ManyScans(64, 1, 480, true);
+    OBitmap bmp;
+    testing::internal::CaptureStderr();
+    EXPECT_TRUE(LoadJpegMemory(bmp, small.data(), small.size()));
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    EXPECT_LE(ChannelDistance(bmp.PixelAt(63, 63), 0x808080), 2);
+    std::mt19937 rng(4);
+    Bytes noisy(256 * 256);
+    for (auto& b : noisy) b = static_cast<uint8_t>(rng());
+    JpegEncoding how;
+    how.scans = JpegScans::Many;
+    how.scanCount = 480;
+    Bytes jpeg;
+    ASSERT_TRUE(EncodeJpeg(noisy.data(), 256, 256, 1, 75, jpeg, how));
+    EXPECT_TRUE(LoadJpegMemory(bmp, jpeg.data(), jpeg.size())) << jpeg.size() << " bytes";
+    EXPECT_EQ(bmp.Width(), 256);
 }
 
 }  // namespace
