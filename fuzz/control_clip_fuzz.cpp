@@ -68,19 +68,6 @@ bool ShowsOwnPicture(const OClip& c) {
     return false;
 }
 
-// The screen bounds a clip's changed rectangle by its picture (layer 0): an overlay reaching past it, the
-// name field's text beside a picture drawn at an offset, is left out of that redraw.
-bool OverlaysInsidePicture(const OClip& c) {
-    const OBitmap* b = c.Current();
-    if (!b) return true;
-    for (const OBitmap* l : c.layers)
-        if (l && (l->drawOffsetX < b->drawOffsetX || l->drawOffsetY < b->drawOffsetY ||
-                  l->drawOffsetX + l->Width() > b->drawOffsetX + b->Width() ||
-                  l->drawOffsetY + l->Height() > b->drawOffsetY + b->Height()))
-            return false;
-    return true;
-}
-
 std::vector<uint8_t> Pixels(const OBitmap& b) {
     const size_t row = static_cast<size_t>(b.Width()) * 3;
     std::vector<uint8_t> out(row * static_cast<size_t>(b.Height()));
@@ -94,9 +81,6 @@ struct Run {
     int wait;
     std::vector<const OClip*> shown;
     ATextBox* box = nullptr;
-    // The name field's text and cursor are overlays, which the screen's changed rectangle (its picture)
-    // does not follow when they change or reach past it: its redraw is not compared.
-    bool overlays = false;
 
     void Check() const {
         for (const OClip* c : shown) FAULT_IF(!ShowsOwnPicture(*c));
@@ -117,9 +101,7 @@ struct Run {
         FAULT_IF(!back);
         const std::vector<uint8_t> dirty = Pixels(*back);
         screen.RedrawAll();
-        bool comparable = !overlays;
-        for (const auto& c : screen.Clips()) comparable = comparable && OverlaysInsidePicture(*c);
-        FAULT_IF(comparable && Pixels(*back) != dirty);
+        FAULT_IF(Pixels(*back) != dirty);
     }
 };
 
@@ -200,7 +182,6 @@ void CheckBox(Run& run, const OClip& file) {
 }
 
 void Edit(Run& run, const OClip& file) {
-    run.overlays = true;
     OClipEdit* edit = Place<OClipEdit>(run, file, 20, 40);
     if (!edit) return;
     edit->maxLength = 6;

@@ -477,6 +477,43 @@ bool HelpFiles(const fs::path& data, const std::string& help, const fs::path& di
     return ok;
 }
 
+// The dialogs fuzzer's input: the document's length in two bytes, the document, then the steps (see
+// dialogs_fuzz.cpp): each dialog opened over the board and driven through its controls, keys and typing.
+bool DialogSteps(const std::string& scores, const fs::path& dir) {
+    const auto input = [](const std::string& doc, std::string_view steps) {
+        return std::string{static_cast<char>(doc.size() & 0xFF), static_cast<char>(doc.size() >> 8 & 0xFF)} +
+               doc + std::string(steps);
+    };
+    using namespace std::string_view_literals;
+    // Game over against the computer: the name typed, pasted and edited, OK, then Submit in the table.
+    const auto gameOver =
+        "\x08\x09\x07\x05"
+        "Bob\x08z\x04\x02\x04\x06\x04\x07\x04\x0a\x06!\x08\x05\x01\x00"
+        "\x08\x05\x01\x01"sv;
+    // The table: Clear asked and answered, a move, Submit.
+    const auto top10 = "\x01\x01\x00\x08\x04\x01\x01\x08\x04\x03\x80\x80\x01\x00\x01\x01"sv;
+    // The options: every control clicked, a slider dragged, a level confirmed.
+    const auto options =
+        "\x02\x01\x02\x01\x03\x01\x04\x01\x05\x01\x06\x01\x07\x01\x08\x01\x09\x01\x0a\x01\x0b"
+        "\x01\x0c\x02\x05\x03\x40\x40\x80\x80\xc0\xc0\xff\xff\x04\x00\x04\x00"sv;
+    // The help: Down held, a page, the thumb dragged, the arrow clicked, Esc.
+    const auto help =
+        "\x03\x05\x05\x07\x04\x09\x02\x02\x04\x80\x40\x80\x80\x80\xc0\x80\xf0\x80\xf0\x08\x0a"
+        "\x01\x01\x04\x01"sv;
+    const std::string state = StateDocument(scores);
+    // A best record with a name no player could type, longer than the game records.
+    const std::string longName =
+        StateDocument(scores + "1-1-120\t" + std::string(300, 'L') + "\t201\t99999\n", 2, 1, "");
+    bool ok = true;
+    ok &= Write(dir / "game-over.bin", input(state, gameOver));
+    ok &= Write(dir / "top10.bin", input(state, top10));
+    ok &= Write(dir / "options.bin", input(state, options));
+    ok &= Write(dir / "help.bin", input(state, help));
+    ok &= Write(dir / "long-name-submit.bin", input(longName, top10));
+    ok &= Write(dir / "no-document.bin", input("", gameOver));
+    return ok;
+}
+
 // The saved-board fuzzer's input (game kind, then "key=value" lines without the "xgame." prefix) from
 // boards of every kind that really played: dealt, after a move, in mid-wave and late in the game.
 bool SavedBoards(const fs::path& dir) {
@@ -536,7 +573,7 @@ int main(int argc, char** argv) {
     const fs::path data = argv[1], out = argv[2];
     for (const char* name : {"clip_file", "jpeg", "document", "cipher", "markup", "scores", "wav", "icon",
                              "state", "board_config", "midi_length", "midi_play", "saved_board", "help_view",
-                             "state_board", "board_clip", "control_clip"}) {
+                             "state_board", "board_clip", "control_clip", "dialogs"}) {
         fs::remove_all(out / name);
         fs::create_directories(out / name);
     }
@@ -569,6 +606,7 @@ int main(int argc, char** argv) {
     ok &= Write(out / "state_board" / "vrel.dat.txt", state) &&
           StateBoards(config, scores, out / "state_board");
     ok &= HelpFiles(data, help, out / "help_view");
+    ok &= DialogSteps(scores, out / "dialogs");
 
     ok &= MarkupTexts(out / "markup");
 

@@ -19,7 +19,7 @@ seconds=${1:-25}
 [ $# -gt 0 ] && shift
 all=(document_fuzz cipher_fuzz jpeg_fuzz saved_board_fuzz clip_file_fuzz wav_fuzz icon_fuzz scores_fuzz markup_fuzz
   honey_comb_fuzz board_clip_fuzz control_clip_fuzz state_fuzz board_config_fuzz midi_length_fuzz midi_play_fuzz help_view_fuzz
-  state_board_fuzz)
+  state_board_fuzz dialogs_fuzz)
 targets=("${all[@]}")
 [ $# -gt 0 ] && targets=("$@")
 

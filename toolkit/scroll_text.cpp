@@ -532,7 +532,7 @@ void AScrollText::RegisterPicture(std::string_view word, bool jpeg) {
 void AScrollText::Render(int position, bool pixelMode) {
     canvas_->SetColorKey(style.background);
     ClearCanvas();
-    drawn.visible = false;
+    Repaint();
     const int n = static_cast<int>(lines_.size());
     if (n == 0) return;
     int64_t y = 0;

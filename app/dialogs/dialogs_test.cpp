@@ -425,6 +425,21 @@ TEST_F(DialogFixture, Top10FillersClearAndSubmit) {
     EXPECT_EQ(gActiveScreen.current, base.get());
 }
 
+// A name stored longer than any the game records (a document written by hand) is sent as the game would
+// have recorded it, so the address handed to the shell stays within what a record can give.
+TEST_F(DialogFixture, SubmitSendsALongStoredNameCutAsRecorded) {
+    auto top10 = Make<ATop10Wnd>(ATop10Wnd::kFrame);
+    const std::string name(5000, 'n');
+    game.AddScoreRecord("1-1-100\t" + name + "\t0\t900");
+    ShowOver(top10.get());
+    top10->OnButtonClick(top10->submitButton);
+    ASSERT_EQ(headless::OpenedUrls().size(), 1u);
+    const std::string url = headless::OpenedUrls()[0];
+    const std::string digits = url.substr(url.find("&e=") + 3);
+    EXPECT_EQ(Decode(digits), "900\t1\t" + name.substr(0, AGameOverWnd::kRecordedNameLength) + "\tkzv\texe");
+    EXPECT_LT(url.size(), 300u);
+}
+
 TEST_F(DialogFixture, OptionsLiveChangesCancelAndLevelConfirmation) {
     auto options = Make<AOptionsWnd>(AOptionsWnd::kFrame);
     auto restart = Make<ARestartWnd>(ARestartWnd::kFrame);

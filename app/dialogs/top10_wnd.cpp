@@ -5,6 +5,7 @@
 #include "app/dialogs/dialog_game.h"
 #include "app/dialogs/dialog_pictures.h"
 #include "app/dialogs/dialog_show.h"
+#include "app/dialogs/game_over_wnd.h"
 #include "app/dialogs/results_payload.h"
 #include "app/scores_table.h"
 #include "engine/window/window.h"
@@ -160,10 +161,12 @@ void ATop10Wnd::SubmitResults() {
         const std::string id = CurrentTableId(*gDialogGame);
         for (const TScoreRecord& r : gDialogGame->ScoresBestFirst()) {
             if (r.TableId != id) continue;
+            // The name as the game records it: a longer one comes only from a document written by hand,
+            // and would make the address handed to the shell as long as that document.
             const std::string payload =
                 std::to_string(r.Score) + "\t" +
                 std::to_string(GameNumberOf(gDialogGame->State().GameKind, gDialogGame->State().Level)) +
-                "\t" + r.Name + gResultsPayloadSuffix;
+                "\t" + r.Name.substr(0, AGameOverWnd::kRecordedNameLength) + gResultsPayloadSuffix;
             std::string digits;
             EncodeResultsPayload(payload, digits);
             // Only digits follow the prefix, whatever the name holds.

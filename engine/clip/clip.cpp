@@ -2,6 +2,17 @@
 
 #include <algorithm>
 
+namespace {
+
+// Truncation toward zero that stays defined for any position an owner may set.
+int Trunc(double v) {
+    if (!(v > -1e9)) return -1000000000;
+    if (v > 1e9) return 1000000000;
+    return static_cast<int>(v);
+}
+
+}  // namespace
+
 OClip::OClip() {
     Reset();
 }
@@ -121,6 +132,33 @@ int OClip::FrameSignature() const {
         currentAnim < static_cast<int>(animations.size()))
         return currentAnim * 1000 + animations[currentAnim]->currentFrame;
     return currentFrame;
+}
+
+int OClip::PixelX() const {
+    return Trunc(x);
+}
+
+int OClip::PixelY() const {
+    return Trunc(y);
+}
+
+ORect OClip::LayerRect(const OBitmap& b) const {
+    const int lx = Trunc(b.drawOffsetX + x), ly = Trunc(b.drawOffsetY + y);
+    return {lx, ly, lx + b.Width(), ly + b.Height()};
+}
+
+ORect OClip::PaintedBounds() const {
+    ORect r{PixelX(), PixelY(), PixelX(), PixelY()};
+    bool any = false;
+    for (const OBitmap* layer : layers) {
+        if (!layer || layer->Width() <= 0 || layer->Height() <= 0) continue;
+        const ORect l = LayerRect(*layer);
+        r = any ? ORect{std::min(r.left, l.left), std::min(r.top, l.top), std::max(r.right, l.right),
+                        std::max(r.bottom, l.bottom)}
+                : l;
+        any = true;
+    }
+    return r;
 }
 
 void OClip::Tick(int t) {

@@ -6,11 +6,14 @@
 
 #include "engine/clip/clip_format.h"  // the frame-script actions
 #include "engine/graphics/bitmap.h"
+#include "engine/graphics/rect.h"
 
 // Where and how a clip's current image was last drawn; kept by the screen's redraw.
 struct TRedrawRecord {
-    int x = 0, y = 0, w = 0, h = 0;
+    int x = 0, y = 0, w = 0, h = 0;  // the current image (layer 0)
+    ORect bounds;                    // everything the clip painted: every layer, overlays included
     bool visible = false;
+    bool stale = false;  // an owner changed what a layer shows since (OClip::Repaint)
     int signature = 0;
 };
 
@@ -55,6 +58,19 @@ class OClip {
     OBitmap* Current() const { return layers.empty() ? nullptr : layers[0]; }
     // Animation index * 1000 + frame for a clip with animations, else the frame index.
     int FrameSignature() const;
+    // The position truncated toward zero (bounded for any position an owner may set).
+    int PixelX() const;
+    int PixelY() const;
+    // Where a layer lands on the screen: the clip's position plus the layer's draw offset, summed in floating
+    // point and truncated toward zero.
+    ORect LayerRect(const OBitmap& layer) const;
+    // Everything the clip paints: the union of its layers' rectangles, overlays beyond the current image
+    // (an edit field's text and cursor) and layers shown without one included. Empty, at the clip's
+    // position, when no layer has an area.
+    ORect PaintedBounds() const;
+    // An owner changed what a layer shows, or which layers there are: the screen's next dirty redraw
+    // repaints what the clip painted before and what it paints now.
+    void Repaint() { drawn.stale = true; }
     // On a screen that holds it for a caller (OEngine::Add): its lifetime does not count down, and its
     // pictures' expire action does nothing.
     bool Held() const { return held_; }

@@ -117,7 +117,7 @@ void OClipEdit::RenderText() {
         t.DrawText(text.c_str() + firstVisible, 0, 0);
     }
     t.SetColorKey(-1);
-    drawn.visible = false;
+    Repaint();
 }
 
 void OClipEdit::PlaceCursor() {
@@ -130,7 +130,7 @@ void OClipEdit::PlaceCursor() {
     if (width >= 2) cx = std::clamp(cx, 0, width - 2);
     c.drawOffsetX = cx;
     c.drawOffsetY = textOffsetY + 3;
-    drawn.visible = false;
+    Repaint();
 }
 
 void OClipEdit::Tick(int ms) {
@@ -142,7 +142,7 @@ void OClipEdit::Tick(int ms) {
     c.fillColor = c.fillColor == bg ? fg : bg;
     c.Fill();
     c.SetColorKey(bg);
-    drawn.visible = false;
+    Repaint();
 }
 
 int OClipEdit::OnKeyDown(int key, int) {
@@ -218,7 +218,7 @@ void OClipEdit::SetFocus(bool on) {
     } else if (cursorShown_) {
         std::erase(layers, cursorBitmap_.get());
         cursorShown_ = false;
-        drawn.visible = false;
+        Repaint();
     }
 }
 

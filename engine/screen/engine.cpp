@@ -10,22 +10,6 @@ TActiveScreen gActiveScreen;
 
 namespace {
 
-// Truncation toward zero that stays defined for any position an owner may set.
-int Trunc(double v) {
-    if (!(v > -1e9)) return -1000000000;
-    if (v > 1e9) return 1000000000;
-    return static_cast<int>(v);
-}
-
-// Where a layer of a clip is drawn: the sum in floating point, then truncated. The redraw record uses the
-// same value, so that the recorded area is exactly where the pixels went.
-int LayerX(const OClip& c, const OBitmap& b) {
-    return Trunc(b.drawOffsetX + c.x);
-}
-int LayerY(const OClip& c, const OBitmap& b) {
-    return Trunc(b.drawOffsetY + c.y);
-}
-
 bool Overlap(const ORect& a, const ORect& b) {
     return a.bottom > b.top && a.left < b.right && a.top < b.bottom && a.right > b.left;
 }
@@ -35,24 +19,28 @@ ORect Intersect(const ORect& a, const ORect& b) {
             std::min(a.bottom, b.bottom)};
 }
 
+// The smallest rectangle holding both; an empty one adds nothing.
+ORect Union(const ORect& a, const ORect& b) {
+    if (a.IsEmpty()) return b;
+    if (b.IsEmpty()) return a;
+    return {std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right),
+            std::max(a.bottom, b.bottom)};
+}
+
 struct Geometry {
     int x, y, w, h;
 };
 
 Geometry CurrentGeometry(const OClip& c) {
     const OBitmap* b = c.Current();
-    if (!b) return {Trunc(c.x), Trunc(c.y), 0, 0};
-    return {LayerX(c, *b), LayerY(c, *b), b->Width(), b->Height()};
-}
-
-ORect LayerRect(const OClip& c, const OBitmap& b) {
-    const int lx = LayerX(c, b), ly = LayerY(c, b);
-    return {lx, ly, lx + b.Width(), ly + b.Height()};
+    if (!b) return {c.PixelX(), c.PixelY(), 0, 0};
+    const ORect r = c.LayerRect(*b);
+    return {r.left, r.top, b->Width(), b->Height()};
 }
 
 // The part of a layer inside the area.
 void DrawLayerPart(OBitmap& target, const OClip& c, const OBitmap& layer, const ORect& area) {
-    const ORect r = LayerRect(c, layer);
+    const ORect r = c.LayerRect(layer);
     if (!Overlap(r, area)) return;
     const ORect part = Intersect(r, area);
     const ORect src{part.left - r.left, part.top - r.top, part.right - r.left, part.bottom - r.top};
@@ -61,7 +49,10 @@ void DrawLayerPart(OBitmap& target, const OClip& c, const OBitmap& layer, const 
 
 void DrawLayers(OBitmap& target, const OClip& c) {
     for (const OBitmap* layer : c.layers)
-        if (layer) target.Draw(layer, LayerX(c, *layer), LayerY(c, *layer));
+        if (layer) {
+            const ORect r = c.LayerRect(*layer);
+            target.Draw(layer, r.left, r.top);
+        }
 }
 
 }  // namespace
@@ -137,10 +128,12 @@ void OEngine::SetClipVisible(OClip* clip, bool on) {
 
 void OEngine::InvalidateClip(const OClip* clip) {
     if (!clip) return;
-    const int cx = Trunc(clip->x), cy = Trunc(clip->y);
+    const int cx = clip->PixelX(), cy = clip->PixelY();
     const int w = std::max(clip->width, clip->drawn.w), h = std::max(clip->height, clip->drawn.h);
-    dirty_.push_back({std::min(clip->drawn.x, cx), std::min(clip->drawn.y, cy),
-                      std::max(clip->drawn.x, cx) + w, std::max(clip->drawn.y, cy) + h});
+    const ORect picture{std::min(clip->drawn.x, cx), std::min(clip->drawn.y, cy),
+                        std::max(clip->drawn.x, cx) + w, std::max(clip->drawn.y, cy) + h};
+    // And whatever its overlays painted or paint now beyond the picture.
+    dirty_.push_back(Union(picture, Union(clip->drawn.bounds, clip->PaintedBounds())));
 }
 
 // ---- input
@@ -346,7 +339,9 @@ void OEngine::RedrawAll() {
         c.drawn.h = g.h;
         // The record now says what the back buffer shows, so that a change right after (a fresh clip hidden
         // before the first dirty redraw) is still found.
+        c.drawn.bounds = c.PaintedBounds();
         c.drawn.visible = c.visible;
+        c.drawn.stale = false;
         c.drawn.signature = c.FrameSignature();
         if (c.visible) DrawLayers(back, c);
     }
@@ -372,19 +367,23 @@ void OEngine::AddRectMerged(std::vector<ORect>& list, ORect r) {
 void OEngine::CollectDirtyRects(OClip* clip, std::vector<ORect>& list) {
     OClip& c = *clip;
     const Geometry g = CurrentGeometry(c);
+    // Every layer, not only the picture: an overlay may reach past it, or be all there is to see.
+    const ORect bounds = c.PaintedBounds();
     const int sig = c.FrameSignature();
     TRedrawRecord& d = c.drawn;
-    const bool changed =
-        g.x != d.x || g.y != d.y || g.w != d.w || g.h != d.h || sig != d.signature || c.visible != d.visible;
+    const bool changed = g.x != d.x || g.y != d.y || g.w != d.w || g.h != d.h || bounds != d.bounds ||
+                         sig != d.signature || c.visible != d.visible || d.stale;
     if (changed) {
-        if (d.visible) AddRectMerged(list, {d.x, d.y, d.x + d.w, d.y + d.h});
-        AddRectMerged(list, {g.x, g.y, g.x + g.w, g.y + g.h});
+        if (d.visible) AddRectMerged(list, d.bounds);
+        AddRectMerged(list, bounds);
     }
     d.x = g.x;
     d.y = g.y;
     d.w = g.w;
     d.h = g.h;
+    d.bounds = bounds;
     d.visible = c.visible;
+    d.stale = false;
     d.signature = sig;
 }
 
@@ -397,17 +396,13 @@ void OEngine::RedrawDirtyRects() {
         back.Fill(&r);
         for (const auto& cp : clips_) {
             const OClip& c = *cp;
-            const OBitmap* l0 = c.Current();
-            if (!c.visible || !l0) continue;
-            const ORect area{c.drawn.x, c.drawn.y, c.drawn.x + std::max(c.width, c.drawn.w),
-                             c.drawn.y + std::max(c.height, c.drawn.h)};
-            if (!Overlap(area, r)) continue;
-            const ORect in = Intersect(area, r);
-            if (!Overlap(LayerRect(c, *l0), in)) continue;
+            // Just collected: the bounds are where the clip paints now, a field's overlays without a
+            // picture among them, as the whole redraw paints them.
+            if (!c.visible || !Overlap(c.drawn.bounds, r)) continue;
             // Every layer, not only a single one, stays inside the rectangle: a layer drawn whole would cover
             // what a clip above painted in an earlier rectangle.
             for (const OBitmap* layer : c.layers)
-                if (layer) DrawLayerPart(back, c, *layer, in);
+                if (layer) DrawLayerPart(back, c, *layer, r);
         }
     }
     if (present && window_) {
@@ -434,8 +429,7 @@ void OEngine::SortClipsByDepth() {
     // drawn (a move since then is found by the next collection as usual).
     for (size_t i = 0; i < clips_.size(); ++i) {
         const OClip& c = *clips_[i];
-        if (before[i] != &c && c.drawn.visible)
-            AddRectMerged(dirty_, {c.drawn.x, c.drawn.y, c.drawn.x + c.drawn.w, c.drawn.y + c.drawn.h});
+        if (before[i] != &c && c.drawn.visible) AddRectMerged(dirty_, c.drawn.bounds);
     }
 }
 

@@ -362,6 +362,75 @@ TEST_F(RedrawTest, LayeredClipStaysInsideEachRectangle) {
     EXPECT_EQ(differing, 0) << Diff();
 }
 
+// A field whose text or cursor reaches past its picture: each change of what the overlays show (the blink,
+// typing, the focus going) must be repainted where they were and where they are, also outside the picture.
+// The field is focused before it is shown, so the whole redraw paints the cursor first.
+TEST_F(RedrawTest, OverlaysBeyondThePictureAreRepainted) {
+    struct Case {
+        const char* name;
+        int pictureWidth, pictureHeight;  // 0: animations without frames
+        int textOffsetX, textOffsetY, viewWidth, viewHeight;
+        double y;
+        const char* steps;  // b: both phases of the blink, t: typing, f: the focus goes
+    };
+    const Case cases[] = {
+        // The cursor (rows 98-110) hangs below a picture 20 rows high (85-104).
+        {"the cursor's rows below a 250 x 20 picture", 250, 20, 7, 10, 235, 13, 85, "btf"},
+        // The press outside takes the cursor away, the part of it past the picture too.
+        {"a piece of the cursor after the focus goes", 1, 1, 0, 0, 1, 1, 40, "fbt"},
+        // Nothing to show of the picture, but the text and cursor are drawn.
+        {"animations without frames", 0, 0, 4, 2, 80, 20, 60, "tbf"},
+    };
+    for (const Case& tc : cases) {
+        SCOPED_TRACE(tc.name);
+        MakeScreen();
+        OClip pictures;
+        if (tc.pictureWidth > 0)
+            cliptest::AddAnimations(pictures, {1, 1, 1}, tc.pictureWidth, tc.pictureHeight);
+        else
+            for (int a = 0; a < 3; ++a) pictures.AddAnimation();
+        auto e = std::make_unique<OClipEdit>();
+        e->CloneFrom(&pictures);
+        e->x = 20;
+        e->y = tc.y;
+        e->textOffsetX = tc.textOffsetX;
+        e->textOffsetY = tc.textOffsetY;
+        e->viewWidth = tc.viewWidth;
+        e->viewHeight = tc.viewHeight;
+        e->style.size = 13;
+        e->style.color = 0x000080;
+        e->style.background = 0xE0E0E0;
+        e->SetFocus(true);
+        OClipEdit* edit = screen->Add(std::move(e));
+        ASSERT_NE(edit, nullptr);
+        OClipEdit::blinkAccumulator = 0;
+        screen->Show(&current);
+        ASSERT_EQ(Diff(), "");
+        // Each case stops at its first stale pixel, and the next case still runs.
+        [&] {
+            for (const char* step = tc.steps; *step; ++step) {
+                if (*step == 'b') {
+                    for (int t = 0; t < 24; ++t) {
+                        screen->Tick(30);
+                        ASSERT_EQ(Diff(), "") << "blink tick " << t;
+                    }
+                } else if (*step == 't') {
+                    for (char ch : std::string("ab")) {
+                        edit->OnChar(ch, 0);
+                        screen->Tick(30);
+                        ASSERT_EQ(Diff(), "") << "typed " << ch;
+                    }
+                } else {
+                    edit->SetFocus(false);
+                    screen->Tick(30);
+                    ASSERT_EQ(Diff(), "") << "focus gone";
+                }
+            }
+        }();
+        screen.reset();
+    }
+}
+
 // Random scene changes; after every dirty-rectangle tick the window must show exactly what a full redraw of
 // the same scene shows.
 TEST_F(RedrawTest, DirtyRedrawEqualsFullRedrawUnderRandomChanges) {
