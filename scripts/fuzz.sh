@@ -26,7 +26,7 @@ targets=("${all[@]}")
 scripts/setup.sh
 cmake --preset fuzz >/dev/null
 # The data builder comes with the preset's default target; the seed writer reads what it wrote.
-cmake --build --preset fuzz -j3 --target gh_game_data fuzz_seeds "${targets[@]}"
+cmake --build --preset fuzz -j3 --target gh_game_data fuzz_seeds font_leak_check "${targets[@]}"
 # Absolute: the targets that start the whole program work in a folder of their own during each input.
 build=$PWD/build-fuzz
 "$build/fuzz/fuzz_seeds" "$build/data" "$build/seeds"
@@ -35,10 +35,18 @@ mkdir -p "$build/fuzz-logs"
 # Per input: a hang after 10 s, more than 2 GB of memory; leaks checked after each input that frees less
 # than it allocates. UBSan findings abort like the others.
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0:allocator_may_return_null=0
-# Allocation stacks by the full unwinder: fontconfig keeps no frame pointers, so the fast one stops inside it
-# and could not tell its start-up, which the suppressions pass over, from a pattern of ours left undestroyed.
-export LSAN_OPTIONS=suppressions=$PWD/fuzz/lsan.supp:fast_unwind_on_malloc=0
+unset LSAN_OPTIONS
 export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
+# The leak rule: fontconfig's start-up (which the font cache keeps out of the checks) is no leak, a font
+# match of ours left undestroyed is one.
+if ! "$build/platform/font_leak_check" >"$build/fuzz-logs/font_leak_check.log" 2>&1; then
+  echo "fuzz.sh: fontconfig's start-up counts as a leak (see $build/fuzz-logs/font_leak_check.log)" >&2
+  exit 1
+fi
+if "$build/platform/font_leak_check" leak >"$build/fuzz-logs/font_leak_check.log" 2>&1; then
+  echo "fuzz.sh: a font match left undestroyed is not reported as a leak" >&2
+  exit 1
+fi
 
 run_one() {
   local target=$1 name=${1%_fuzz}
