@@ -57,7 +57,7 @@ run_one() {
   [ -d "fuzz/corpus/$name" ] && seeds+=("$PWD/fuzz/corpus/$name")
   local rc=0
   "$build/fuzz/$target" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -malloc_limit_mb=2048 \
-    -detect_leaks=1 -print_final_stats=1 -artifact_prefix="$artifacts/" \
+    -detect_leaks=1 -print_final_stats=1 -report_slow_units=1 -artifact_prefix="$artifacts/" \
     "$corpus" "${seeds[@]}" >"$log" 2>&1 || rc=$?
   echo "$rc" >"$log.rc"
 }
@@ -75,16 +75,18 @@ for t in "${targets[@]}"; do
 done
 wait
 
-# One line per target from libFuzzer's final figures; the findings are the artifacts it wrote.
+# One line per target from libFuzzer's final figures; the findings are the artifacts it wrote. slow_s: the
+# slowest input's time in whole seconds (0: under one; each new slowest from 1 s on is kept as slow-unit-*).
 failed=0
-printf '%-17s %10s %6s %7s %8s %9s %7s %5s %5s %4s  %s\n' target execs cov ft corpus corpus_kb crashes hangs \
-  leaks ooms result
+printf '%-17s %10s %6s %7s %8s %9s %6s %7s %5s %5s %4s  %s\n' target execs cov ft corpus corpus_kb slow_s crashes \
+  hangs leaks ooms result
 for t in "${targets[@]}"; do
   name=${t%_fuzz}
   log=$build/fuzz-logs/$t.log
   artifacts=$build/artifacts/$name
   rc=$(cat "$log.rc")
   execs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log" | tail -1)
+  slow=$(sed -n 's/^stat::slowest_unit_time_sec: *//p' "$log" | tail -1)
   final=$(grep -E '^#[0-9]+.*cov: ' "$log" | tail -1 || true)
   cov=$(sed -n 's/.*cov: \([0-9]*\).*/\1/p' <<<"$final")
   ft=$(sed -n 's/.* ft: \([0-9]*\).*/\1/p' <<<"$final")
@@ -100,8 +102,8 @@ for t in "${targets[@]}"; do
     result="FAILED (exit $rc, see $log)"
     failed=1
   fi
-  printf '%-17s %10s %6s %7s %8s %9s %7s %5s %5s %4s  %s\n' "$t" "${execs:-?}" "${cov:-?}" "${ft:-?}" \
-    "${corp:-?}" "$corpkb" "$crashes" "$hangs" "$leaks" "$ooms" "$result"
+  printf '%-17s %10s %6s %7s %8s %9s %6s %7s %5s %5s %4s  %s\n' "$t" "${execs:-?}" "${cov:-?}" "${ft:-?}" \
+    "${corp:-?}" "$corpkb" "${slow:-?}" "$crashes" "$hangs" "$leaks" "$ooms" "$result"
 done
 echo "fuzzing took $(($(date +%s) - start)) s ($seconds s per target, $jobs at a time)"
 exit "$failed"
