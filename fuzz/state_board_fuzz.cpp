@@ -38,11 +38,19 @@ bool StartUp() {
     return clean;
 }
 
+// Started before the first input: the start takes seconds, which would count against that input's time.
+fuzzprogram::Program* gProgram = nullptr;
+
 }  // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
     static fuzzprogram::Program program("state_board_fuzz");
-    const fuzzprogram::Program::Inside inside(program);
+    gProgram = &program;
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    const fuzzprogram::Program::Inside inside(*gProgram);
     // The game-over dialog of the previous input is gone, and no demonstration runs yet at a start.
     gGame->GameOverClosed();
     if (gGame->DemoMode) gGame->StopDemo(false);

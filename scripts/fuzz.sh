@@ -26,7 +26,7 @@ targets=("${all[@]}")
 scripts/setup.sh
 cmake --preset fuzz >/dev/null
 # The data builder comes with the preset's default target; the seed writer reads what it wrote.
-cmake --build --preset fuzz -j "$jobs" --target gh_game_data fuzz_seeds "${targets[@]}"
+cmake --build --preset fuzz -j "$jobs" --target gh_game_data fuzz_seeds font_leak_check "${targets[@]}"
 # Absolute: the targets that start the whole program work in a folder of their own during each input.
 build=$PWD/build-fuzz
 "$build/fuzz/fuzz_seeds" "$build/data" "$build/seeds"
@@ -35,10 +35,18 @@ mkdir -p "$build/fuzz-logs"
 # Per input: a hang after 10 s, more than 2 GB of memory; leaks checked after each input that frees less
 # than it allocates. UBSan findings abort like the others.
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0:allocator_may_return_null=0
-# Allocation stacks by the full unwinder: fontconfig keeps no frame pointers, so the fast one stops inside it
-# and could not tell its start-up, which the suppressions pass over, from a pattern of ours left undestroyed.
-export LSAN_OPTIONS=suppressions=$PWD/fuzz/lsan.supp:fast_unwind_on_malloc=0
+unset LSAN_OPTIONS
 export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
+# The leak rule: fontconfig's start-up (which the font cache keeps out of the checks) is no leak, a font
+# match of ours left undestroyed is one.
+if ! "$build/platform/font_leak_check" >"$build/fuzz-logs/font_leak_check.log" 2>&1; then
+  echo "fuzz.sh: fontconfig's start-up counts as a leak (see $build/fuzz-logs/font_leak_check.log)" >&2
+  exit 1
+fi
+if "$build/platform/font_leak_check" leak >"$build/fuzz-logs/font_leak_check.log" 2>&1; then
+  echo "fuzz.sh: a font match left undestroyed is not reported as a leak" >&2
+  exit 1
+fi
 
 run_one() {
   local target=$1 name=${1%_fuzz}
@@ -49,7 +57,7 @@ run_one() {
   [ -d "fuzz/corpus/$name" ] && seeds+=("$PWD/fuzz/corpus/$name")
   local rc=0
   "$build/fuzz/$target" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -malloc_limit_mb=2048 \
-    -detect_leaks=1 -print_final_stats=1 -artifact_prefix="$artifacts/" \
+    -detect_leaks=1 -print_final_stats=1 -report_slow_units=1 -artifact_prefix="$artifacts/" \
     "$corpus" "${seeds[@]}" >"$log" 2>&1 || rc=$?
   echo "$rc" >"$log.rc"
 }
@@ -67,16 +75,18 @@ for t in "${targets[@]}"; do
 done
 wait
 
-# One line per target from libFuzzer's final figures; the findings are the artifacts it wrote.
+# One line per target from libFuzzer's final figures; the findings are the artifacts it wrote. slow_s: the
+# slowest input's time in whole seconds (0: under one; each new slowest from 1 s on is kept as slow-unit-*).
 failed=0
-printf '%-17s %10s %6s %7s %8s %9s %7s %5s %5s %4s  %s\n' target execs cov ft corpus corpus_kb crashes hangs \
-  leaks ooms result
+printf '%-17s %10s %6s %7s %8s %9s %6s %7s %5s %5s %4s  %s\n' target execs cov ft corpus corpus_kb slow_s crashes \
+  hangs leaks ooms result
 for t in "${targets[@]}"; do
   name=${t%_fuzz}
   log=$build/fuzz-logs/$t.log
   artifacts=$build/artifacts/$name
   rc=$(cat "$log.rc")
   execs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log" | tail -1)
+  slow=$(sed -n 's/^stat::slowest_unit_time_sec: *//p' "$log" | tail -1)
   final=$(grep -E '^#[0-9]+.*cov: ' "$log" | tail -1 || true)
   cov=$(sed -n 's/.*cov: \([0-9]*\).*/\1/p' <<<"$final")
   ft=$(sed -n 's/.* ft: \([0-9]*\).*/\1/p' <<<"$final")
@@ -92,8 +102,8 @@ for t in "${targets[@]}"; do
     result="FAILED (exit $rc, see $log)"
     failed=1
   fi
-  printf '%-17s %10s %6s %7s %8s %9s %7s %5s %5s %4s  %s\n' "$t" "${execs:-?}" "${cov:-?}" "${ft:-?}" \
-    "${corp:-?}" "$corpkb" "$crashes" "$hangs" "$leaks" "$ooms" "$result"
+  printf '%-17s %10s %6s %7s %8s %9s %6s %7s %5s %5s %4s  %s\n' "$t" "${execs:-?}" "${cov:-?}" "${ft:-?}" \
+    "${corp:-?}" "$corpkb" "${slow:-?}" "$crashes" "$hangs" "$leaks" "$ooms" "$result"
 done
 echo "fuzzing took $(($(date +%s) - start)) s ($seconds s per target, $jobs at a time)"
 exit "$failed"

@@ -87,10 +87,10 @@ std::string Prepass(std::string_view text) {
         if (c == '\t') {
             out += "\t ";
             ++j;
-        } else if (lowerIs(j, "<br>")) {
+        } else if (c == '<' && lowerIs(j, "<br>")) {
             out += " \n";
             j += 4;
-        } else if (lowerIs(j, "<tab>")) {
+        } else if (c == '<' && lowerIs(j, "<tab>")) {
             out += "\t ";
             j += 5;
         } else if (c == '<') {
@@ -243,9 +243,10 @@ class AScrollText::Layout {
         if (t_.markup && ApplyTag(word, lower)) return true;
         TTextStyle& style = t_.style;
         Metric m = word == "\t" ? Metric{5 * Space(style), Measure(" ", style).h} : Measure(word, style);
-        const bool up = t_.markup && lower.find("<pic_up_") != std::string::npos;
-        const bool down = t_.markup && lower.find("<pic_down_") != std::string::npos;
-        const bool center = t_.markup && lower.find("<pic_center_") != std::string::npos;
+        const bool angled = t_.markup && lower.find('<') != std::string::npos;
+        const bool up = angled && lower.find("<pic_up_") != std::string::npos;
+        const bool down = angled && lower.find("<pic_down_") != std::string::npos;
+        const bool center = angled && lower.find("<pic_center_") != std::string::npos;
         if (!up && !down && !center) return Fit(AScrollWord::kText, word, m.w, m.h, word, 0);
 
         std::string name = word;
@@ -357,6 +358,8 @@ class AScrollText::Layout {
     }
 
     bool ApplyTag(const std::string& word, const std::string& lower) {
+        // Every tag starts with '<': the other words, nearly all of a text, skip the comparisons.
+        if (lower.empty() || lower[0] != '<') return false;
         TTextStyle& s = t_.style;
         TTextStyle& sh = t_.shadowStyle;
         auto bitsOn = [&](uint32_t b) { s.bits |= b, sh.bits |= b; };

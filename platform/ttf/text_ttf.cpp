@@ -17,8 +17,30 @@
 #include "platform/shell.h"
 #include "platform/text.h"
 
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define GH_LEAK_CHECKED 1
+#endif
+#elif defined(__SANITIZE_ADDRESS__)
+#define GH_LEAK_CHECKED 1
+#endif
+#ifdef GH_LEAK_CHECKED
+#include <sanitizer/lsan_interface.h>
+#endif
+
 namespace platform {
 namespace {
+
+// Fontconfig's start-up loads its configuration once and holds it through offsets that a leak check cannot
+// follow (it is freed at FcFini): those blocks are left out of the checks, so that a check in the middle of a
+// run (the fuzzers') neither takes them for lost nor needs whole allocation stacks to tell them apart. A
+// pattern or match of ours that is never destroyed still counts as a leak.
+bool StartFontconfig() {
+#ifdef GH_LEAK_CHECKED
+    const __lsan::ScopedDisabler startUp;
+#endif
+    return FcInit();
+}
 
 struct FontKey {
     std::string face;
@@ -102,7 +124,7 @@ class FontCache {
         FontKey key{desc.face, FontPixelHeight(desc.sizePt), desc.bold, desc.italic, desc.underline};
         auto it = fonts_.find(key);
         if (it != fonts_.end()) return it->second.get();
-        if (!fcReady_) fcReady_ = FcInit();
+        if (!fcReady_) fcReady_ = StartFontconfig();
         std::unique_ptr<Font> f;
         if (TTF_Font* ttf = Open(key)) {
             f = std::make_unique<Font>();
