@@ -18,8 +18,15 @@ readme_line=$(tr '\n' ' ' <"$root/README.md" | grep -o 'cmake --install build *-
   fail "README.md gives no \`cmake --install build --prefix ~/.local\`: bring this check in line with it"
 read -r -a install_words <<<"${readme_line%" ~/.local"}"
 
-git clone -q --no-hardlinks "$root" "$tmp/clone"
-cd "$tmp/clone"
+# A checkout that has never been built (CI's clean clone) is such a fresh clone itself: the check runs there,
+# and the build it leaves is the one ./test.sh goes on with. Any other checkout is cloned first.
+if [ -e "$root/build" ]; then
+  git clone -q --no-hardlinks "$root" "$tmp/clone"
+  cd "$tmp/clone"
+else
+  cd "$root"
+  [ -z "$(git status --porcelain --ignored)" ] || fail "$root holds files that are not in its last commit"
+fi
 quiet_start=(env -u DISPLAY -u WAYLAND_DISPLAY -u XDG_DATA_HOME GLIMMERHOLD_NO_DIALOGS=1 SDL_AUDIODRIVER=dummy)
 rc=0
 HOME="$tmp/home" CMAKE_BUILD_PARALLEL_LEVEL=${GH_JOBS:-3} "${quiet_start[@]}" ./run.sh </dev/null >"$tmp/run.log" 2>&1 ||
