@@ -5,9 +5,11 @@
 
 namespace {
 
+// Never destroyed: a screen held by a static object withdraws its pictures during static destruction, which
+// may come after this list's own.
 std::map<std::string, const OClip*>& Kept() {
-    static std::map<std::string, const OClip*> kept;
-    return kept;
+    static auto* kept = new std::map<std::string, const OClip*>;
+    return *kept;
 }
 
 std::string Key(const std::filesystem::path& path) {
