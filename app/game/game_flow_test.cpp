@@ -415,13 +415,18 @@ TEST_F(GameFlow, APictureRefusedForTheBudgetStopsTheStartNamingTheFileThatHoldsT
     };
     write("clp/bg0.clp", 30, 1448);
     write("clp/bg1.clp", 4, 512);
+    // In the forms both regular expression engines take: POSIX (no \d) and the simple one of the Windows
+    // builds (no brackets).
     const std::string spent =
         "the pictures' budget of 192 MB is spent; clp/bg0\\.clp holds the most of it "
-        "\\(180\\.[0-9] MB\\)";
+        "\\(180\\.\\w MB\\)";
     GTEST_FLAG_SET(death_test_style, "fast");
+    // A line each, a start each: the simple engine's '.' does not pass a line's end, and the Windows builds
+    // also print the message box's text between the two.
     EXPECT_EXIT(StartTellingTheFatalMessage(), ::testing::ExitedWithCode(255),
-                "clp/[a-z0-9]+\\.clp: refused: " + spent +
-                    "\n.*fatal 255: \\[Error: file clp/[a-z0-9]+\\.clp refused: " + spent + "\\.\\]\n$");
+                "clp/\\w+\\.clp: refused: " + spent + "\n");
+    EXPECT_EXIT(StartTellingTheFatalMessage(), ::testing::ExitedWithCode(255),
+                "fatal 255: \\[Error: file clp/\\w+\\.clp refused: " + spent + "\\.\\]\n");
 }
 
 TEST_F(GameFlow, APressOnTheStripReachesNoButton) {

@@ -155,6 +155,8 @@ class GameFlow : public ::testing::Test {
     // The data's pictures in a folder of the test's own, linked (or copied) one by one, so that the test
     // can put its own files in their places.
     static void OwnPictureFolder() {
+        // Where the system allows no links (Windows) the folder is a copy already, the test's own.
+        if (!fs::is_symlink("clp")) return;
         const fs::path from = fs::path(GH_DATA_DIR) / "clp";
         fs::remove("clp");
         fs::create_directory("clp");
