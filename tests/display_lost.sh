@@ -47,18 +47,11 @@ start_game() {
   smoke_game_screen 20
 }
 
-# Waits for the board to rest after a move. On a busy machine a still look can fall between the player's move
-# and the computer's reply, or inside a move whose frames come late: at rest is the same board over a second.
+# Waits for the board to rest after a move: the same board over a second.
 at_rest() {
   xdotool mousemove 0 0
   smoke_game_screen 20
-  local end=$(($(_smoke_now) + 20000))
-  smoke_board still.ppm
-  while sleep 1 && smoke_board still-now.ppm && ! cmp -s still.ppm still-now.ppm; do
-    [ "$(_smoke_now)" -lt "$end" ] || smoke_fail "the board still changes 20 s after the move"
-    mv still-now.ppm still.ppm
-  done
-  rm -f still.ppm still-now.ppm
+  smoke_board_still 20
 }
 
 # The saved game comes back at the next start only with autosave on.

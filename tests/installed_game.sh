@@ -120,6 +120,13 @@ rc=0
     [ "$rc" = 0 ] || smoke_fail "exit code $rc after Alt+F4"
   }
   board_of() { "$STATE_DOC" "$player/vrel.dat" | grep "^gamestring=" || true; }
+  # A close inside the move (a still look that fell in its wave or before the reply) saves it unfinished,
+  # and the next start rightly finishes it: the board is taken from a save with the player to move.
+  saved_at_rest() {
+    local board
+    board=$(board_of)
+    [[ $board == *"\\tplayer=0\\n"* && $board == *"\\tstate=0\\n"* ]]
+  }
 
   start
   close
@@ -134,9 +141,19 @@ rc=0
   smoke_play_colour "$SHOTS" 3
   xdotool mousemove 0 0
   smoke_game_screen 20
+  smoke_board_still 20
   close
   moved=$(board_of)
   [ -n "$moved" ] || smoke_fail "the save holds no board after a move"
+  for _ in 1 2; do
+    ! saved_at_rest || break
+    echo "the close fell inside the move; once more"
+    start
+    smoke_board_still 20
+    close
+  done
+  saved_at_rest || smoke_fail "no save with the player to move after three closes: $(board_of)"
+  moved=$(board_of)
 
   start
   import -window root -crop "800x600+$X+$Y" +repage "$OUT/installed-game.png"

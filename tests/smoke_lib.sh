@@ -104,6 +104,21 @@ smoke_game_screen() {
   echo "window $wid at $X,$Y size ${WIDTH}x$HEIGHT"
 }
 
+# Waits until the board has stayed the same over a second. On a busy machine a still look of
+# smoke_game_screen can fall inside a move whose frames come late or between the player's move and the
+# computer's reply. Usage: smoke_board_still SECONDS
+smoke_board_still() {
+  local end=$(($(_smoke_now) + $1 * 1000))
+  SMOKE_SHOTS=$(mktemp -d)
+  smoke_board "$SMOKE_SHOTS/still.ppm"
+  while sleep 1 && smoke_board "$SMOKE_SHOTS/now.ppm" && ! cmp -s "$SMOKE_SHOTS/still.ppm" "$SMOKE_SHOTS/now.ppm"; do
+    _smoke_alive "the board to stay still"
+    [ "$(_smoke_now)" -lt "$end" ] || smoke_fail "the board still changes $1 s after the move"
+    mv "$SMOKE_SHOTS/now.ppm" "$SMOKE_SHOTS/still.ppm"
+  done
+  rm -rf "$SMOKE_SHOTS"
+}
+
 _smoke_board_changed() {
   _smoke_alive "the board to change"
   smoke_board "$1/after.ppm"
