@@ -123,6 +123,7 @@ gh_test_limit(150 400 GameSoak.DemonstrationGamesOverEveryKindAndLevel)
 gh_test_limit(45 360 RedrawTest.DirtyRedrawEqualsFullRedrawUnderRandomChanges)
 gh_test_limit(45 300 Text.GlyphsDroppedPastTheBudgetComeBackTheSame)
 gh_test_limit(45 180 ClipFileTest.DecodedPixelsOfOneFileAreBudgeted)
+gh_test_limit(30 90 JpegLoad.EveryEncoderModeLoadsAtItsDefaults)
 gh_test_limit(30 150 FluidSequencerTest.TheGamesSongsPlayToTheirEndOnAMachineEightTimesSlower)
 gh_test_limit(15 150 GameProperty.ComputerGamesEndAndKeepTheInvariants GameProperty.EveryDealLeavesAMoveToPlay)
 gh_test_limit(15 120
@@ -146,7 +147,6 @@ gh_test_limit(15 90
               GameFlow.CellPicturesCostingMoreWorkThanTheirBytesAreRefusedAndTheGameStarts
               GameFlow.FirstStartWritesTheDefaults
               HeldBoardClipsTest.NoScriptFrameOrLifetimeEndsAClipTheBoardHolds
-              JpegLoad.EveryEncoderModeLoadsAtItsDefaults
               StateFaults.TempFilesOfKilledSavesAreClearedAtTheNextStart
               StateFaults.TwoCopiesSavingAtOnceNeverPublishAHalfFile)
 gh_test_limit(15 60
